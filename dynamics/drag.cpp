@@ -54,6 +54,18 @@ BodyRef BodyAt(const World& world, double x, double y) {
     return LastBodyHolding(world, x, y, [](const Body&) { return true; });
 }
 
+void TopTwoBodiesAt(const World& world, double x, double y, BodyRef& top, BodyRef& beneath) {
+    top = {};
+    beneath = {};
+    for (const Body& body : world.bodies) {
+        if (!IsWorldBody(world, body) && body.particleCount >= 3 &&
+            OutlineHolds(world, body, x, y)) {
+            beneath = top;
+            top = world.bodies.RefOf(&body);
+        }
+    }
+}
+
 bool GrabAt(World& world, int32_t x, int32_t y) {
     ReleaseGrab(world);
     const BodyRef under = BodyUnder(world, x, y);

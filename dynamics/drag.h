@@ -25,6 +25,10 @@ BodyRef BodyUnder(const World& world, double x, double y);
 // body a pin takes (dynamics/pins.h).
 BodyRef BodyAt(const World& world, double x, double y);
 
+// The top two bodies of that search at (x, y), the topmost first; none for
+// each that is not there.
+void TopTwoBodiesAt(const World& world, double x, double y, BodyRef& top, BodyRef& beneath);
+
 // Grabs the particle of the body under (x, y) that lies nearest to it (the
 // first such slot on a tie) and aims it at (x, y); a resting body wakes.
 // False, and nothing grabbed, when no body is there. A grab already held is

@@ -50,14 +50,22 @@ bool Moved(const Body& body) {
     return IsAwake(body) && body.quietSteps == 0;
 }
 
+void WakeEitherByOther(Body& first, Body& second) {
+    if (first.resting && Moved(second)) {
+        WakeBody(first);
+    } else if (second.resting && Moved(first)) {
+        WakeBody(second);
+    }
+}
+
+// Bodies touching or joined to one that moved.
 void WakeTouchedByMoving(World& world) {
     for (const BodyPair& pair : world.bodyPairs) {
-        Body& first = world.bodies[pair.first];
-        Body& second = world.bodies[pair.second];
-        if (first.resting && Moved(second)) {
-            WakeBody(first);
-        } else if (second.resting && Moved(first)) {
-            WakeBody(second);
+        WakeEitherByOther(world.bodies[pair.first], world.bodies[pair.second]);
+    }
+    for (const Joint& joint : world.joints) {
+        if (joint.a.body && joint.b.body) {
+            WakeEitherByOther(world.bodies[joint.a.body], world.bodies[joint.b.body]);
         }
     }
 }

@@ -19,8 +19,9 @@
 //    quietFrom: quietFrom becomes where they are now and quietSteps 0.
 //    Otherwise quietSteps grows by 1.
 // 2. Each pair of the step's pair list that is still there (the two bodies'
-//    grown bounds overlapped in every pass), in list order: when one body is
-//    resting and the other moved in step 1, the resting one wakes.
+//    grown bounds overlapped in every pass), in list order, then the two
+//    bodies of each joint (world/joints.h) in registry order: when one body
+//    is resting and the other moved in step 1, the resting one wakes.
 // 3. Each movable body with particles, in registry order, that the drag does
 //    not hold and whose quietSteps is kRestSteps or more comes to rest: the
 //    sticks joining two of its corners (sides and braces, in registry order)

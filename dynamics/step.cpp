@@ -8,6 +8,7 @@
 #include "dynamics/body_geometry.h"
 #include "dynamics/drag.h"
 #include "dynamics/integration.h"
+#include "dynamics/joint_solver.h"
 #include "dynamics/relaxation.h"
 #include "dynamics/rest.h"
 
@@ -76,6 +77,7 @@ void StepWorld(World& world, StudyTrace* watch) {
         world.trace->friction = {};
     }
     IntegrateParticles(world);
+    BeginJointStep(world);
     // The count is read again at every test, as the loop runs.
     for (int32_t iteration = 1; iteration <= world.settings.IterationCount; ++iteration) {
         if (world.trace != nullptr) {
@@ -88,6 +90,7 @@ void StepWorld(World& world, StudyTrace* watch) {
         } else {
             RelaxSticks(world);
         }
+        SolveJoints(world);
         if (IsGrabbing(world)) {
             PullGrabbedParticle(world);
         }
@@ -101,6 +104,7 @@ void StepWorld(World& world, StudyTrace* watch) {
         }
         ResolveContacts(world);
     }
+    EndJointStep(world);
     SettleImmovable(world);
     if (world.trace != nullptr) {
         TracePairs(world);

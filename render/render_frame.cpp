@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "render/help_overlay.h"
@@ -60,6 +61,73 @@ void DrawPins(const World& world, Services& services) {
             const int32_t y = RoundToInt32(body.centre.y);
             DrawLine(services, x - kPinArm, y - kPinArm, x + kPinArm, y + kPinArm, kYellow);
             DrawLine(services, x - kPinArm, y + kPinArm, x + kPinArm, y - kPinArm, kYellow);
+        }
+    }
+}
+
+constexpr uint32_t kHingeColour = MakeColour(0, 255, 255);
+constexpr uint32_t kSpringColour = MakeColour(0, 255, 0);
+constexpr uint32_t kMotorColour = MakeColour(255, 0, 255);
+
+// A ring of eight sides about (x, y), `r` pixels from it to a side's middle.
+void DrawRing(Services& services, int32_t x, int32_t y, int32_t r, uint32_t colour) {
+    const int32_t s = (r * 5 + 6) / 12;  // half a side: r · tan(22.5°)
+    const int32_t corners[8][2] = {{s, -r}, {r, -s}, {r, s}, {s, r}, {-s, r}, {-r, s}, {-r, -s}, {-s, -r}};
+    for (int32_t i = 0; i < 8; ++i) {
+        const int32_t* a = corners[i];
+        const int32_t* b = corners[(i + 1) % 8];
+        DrawLine(services, x + a[0], y + a[1], x + b[0], y + b[1], colour);
+    }
+}
+
+// A zigzag of kSpringZigs teeth from a to b, kSpringWidth pixels either side.
+void DrawSpring(Services& services, const Vec2& a, const Vec2& b) {
+    constexpr int32_t kSpringZigs = 8;
+    constexpr double kSpringWidth = 5;
+    Vec2 along = {b.x - a.x, b.y - a.y};
+    Vec2 side = {-along.y, along.x};
+    Normalise(side);
+    int32_t x = RoundToInt32(a.x);
+    int32_t y = RoundToInt32(a.y);
+    for (int32_t i = 1; i <= 2 * kSpringZigs; ++i) {
+        const double t = static_cast<double>(i) / (2 * kSpringZigs);
+        const double out = i == 2 * kSpringZigs ? 0 : (i % 2 == 1 ? kSpringWidth : -kSpringWidth);
+        const int32_t nx = RoundToInt32(a.x + along.x * t + side.x * out);
+        const int32_t ny = RoundToInt32(a.y + along.y * t + side.y * out);
+        DrawLine(services, x, y, nx, ny, kSpringColour);
+        x = nx;
+        y = ny;
+    }
+}
+
+// A hinge is a ring at its point; a motor a larger ring with an arrow along
+// its top, pointing the way it turns; a spring a zigzag. The study view
+// writes each joint's force beside it.
+void DrawJoints(const World& world, bool showForces, Services& services) {
+    for (const Joint& joint : world.joints) {
+        const Vec2 a = PointPosition(world, joint.a);
+        const int32_t x = RoundToInt32(a.x);
+        const int32_t y = RoundToInt32(a.y);
+        switch (joint.kind) {
+            case JointKind::Hinge:
+                DrawRing(services, x, y, 3, kHingeColour);
+                break;
+            case JointKind::Spring:
+                DrawSpring(services, a, PointPosition(world, joint.b));
+                break;
+            case JointKind::Motor: {
+                DrawRing(services, x, y, 7, kMotorColour);
+                const int32_t way = joint.turnPerStep.y < 0 ? -1 : 1;  // +1: clockwise
+                DrawLine(services, x - 6 * way, y - 10, x + 6 * way, y - 10, kMotorColour);
+                DrawLine(services, x + 6 * way, y - 10, x + 3 * way, y - 13, kMotorColour);
+                DrawLine(services, x + 6 * way, y - 10, x + 3 * way, y - 7, kMotorColour);
+                break;
+            }
+        }
+        if (showForces) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f", static_cast<double>(joint.force));
+            DrawString(services, x + 6, y + 4, text, kWhite, kBlack);
         }
     }
 }
@@ -130,6 +198,7 @@ void RenderFrame(const World& world, const Lighting& lighting, int32_t framesPer
     SetDrawingMode(services, kTransparentText | kOutlineRects);
     DrawSticks(world, options.view, services);
     DrawPins(world, services);
+    DrawJoints(world, options.view == View::Study, services);
     if (options.view == View::Study) {
         DrawStudyView(world, lighting, {options.trace, options.frameMilliseconds, options.showTimes},
                       services);

@@ -191,6 +191,50 @@ bool WriteFigures(Session& session, const ScriptCommand& command, const Output&,
     return true;
 }
 
+// The joint a building command asks for, as the session's tool makes it.
+BuildOrder OrderOf(const Session& session, const ScriptCommand& command) {
+    BuildOrder order;
+    switch (command.kind) {
+        case CommandKind::Spring:
+            order.kind = BuildKind::Spring;
+            break;
+        case CommandKind::Rope:
+            order.kind = BuildKind::Rope;
+            break;
+        case CommandKind::Motor:
+            order.kind = BuildKind::Motor;
+            break;
+        default:
+            order.kind = BuildKind::Hinge;
+            break;
+    }
+    order.from = {static_cast<double>(command.x), static_cast<double>(command.y)};
+    order.to = {static_cast<double>(command.x2), static_cast<double>(command.y2)};
+    order.strength = command.strength;
+    order.turnsAMinute = static_cast<int32_t>(command.count);
+    order.breakable = session.breakable;
+    return order;
+}
+
+bool Buildable(const Session& session, const ScriptCommand& command, std::string& why) {
+    return CanBuild(session.world, OrderOf(session, command), why);
+}
+
+// Shadows are cast again at once: a rope's links are new casters.
+bool BuildJoint(Session& session, const ScriptCommand& command, const Output&,
+                std::string& error) {
+    if (!Build(session.world, OrderOf(session, command), error)) {
+        return false;
+    }
+    RecastShadows(session);
+    return true;
+}
+
+bool SwitchBreakable(Session& session, const ScriptCommand& command, const Output&, std::string&) {
+    session.breakable = command.on;
+    return true;
+}
+
 constexpr int64_t kMaxPasses = INT32_MAX;
 
 // clang-format off
@@ -235,6 +279,16 @@ constexpr CommandRow kCommands[] = {
      "quiet bodies come to rest under gravity, as K switches it", SwitchRest},
     {"pin", CommandKind::Pin, Role::Input, Arguments::None, "", 0, 0,
      "pin the body at the mouse, or unpin it, as the right button does", PinAtMouse},
+    {"hinge", CommandKind::Hinge, Role::Input, Arguments::Point, "X Y", -kMaxScriptCoordinate, kMaxScriptCoordinate,
+     "hinge the body at (X, Y) to the one beneath it, or to the background", BuildJoint, Buildable},
+    {"spring", CommandKind::Spring, Role::Input, Arguments::Spring, "X1 Y1 X2 Y2 weak|medium|stiff", -kMaxScriptCoordinate,
+     kMaxScriptCoordinate, "a spring between the bodies (or background) at two points", BuildJoint, Buildable},
+    {"rope", CommandKind::Rope, Role::Input, Arguments::TwoPoints, "X1 Y1 X2 Y2", -kMaxScriptCoordinate,
+     kMaxScriptCoordinate, "a rope of links between two points (at most 800 pixels)", BuildJoint, Buildable},
+    {"motor", CommandKind::Motor, Role::Input, Arguments::Motor, "X Y SPEED", -kMaxScriptCoordinate, kMaxScriptCoordinate,
+     "a hinge at (X, Y) turning its body at SPEED turns a minute (+: clockwise)", BuildJoint, Buildable},
+    {"breakable", CommandKind::Breakable, Role::Input, Arguments::Switch, "on|off", 0, 0,
+     "joints made from now on break at their limit, or never", SwitchBreakable},
     {"dump", CommandKind::Dump, Role::Output, Arguments::None, "", 0, 0,
      "print the state of the world as one line of JSON", PrintDump},
     {"hash", CommandKind::Hash, Role::Output, Arguments::None, "", 0, 0,

@@ -23,6 +23,9 @@ enum class Arguments {
     Switch,      // soft on|off
     View,        // view outlines|roles|study
     File,        // shot FILE
+    TwoPoints,   // rope X1 Y1 X2 Y2: two Points
+    Spring,      // spring X1 Y1 X2 Y2 weak|medium|stiff: two Points and a strength
+    Motor,       // motor X Y SPEED: a Point and a whole number within ±kMaxMotorSpeed
 };
 
 // What a command does to the session; false, saying why in `error`, when it

@@ -89,6 +89,30 @@ bool ParsePoint(const CommandRow& row, std::string_view xToken, std::string_view
     return true;
 }
 
+constexpr std::string_view kStrengthNames[] = {"weak", "medium", "stiff"};
+
+bool ParseStrength(std::string_view token, SpringStrength& strength, std::string& error) {
+    for (int32_t i = 0; i < 3; ++i) {
+        if (token == kStrengthNames[i]) {
+            strength = static_cast<SpringStrength>(i);
+            return true;
+        }
+    }
+    error = "unknown strength '" + std::string(token) + "' (weak, medium or stiff)";
+    return false;
+}
+
+bool ParseSecondPoint(const CommandRow& row, std::string_view xToken, std::string_view yToken,
+                      ScriptCommand& command, std::string& error) {
+    ScriptCommand second;
+    if (!ParsePoint(row, xToken, yToken, second, error)) {
+        return false;
+    }
+    command.x2 = second.x;
+    command.y2 = second.y;
+    return true;
+}
+
 size_t ArgumentCount(Arguments arguments) {
     switch (arguments) {
         case Arguments::None:
@@ -96,7 +120,12 @@ size_t ArgumentCount(Arguments arguments) {
         case Arguments::Point:
             return 2;
         case Arguments::ShapePoint:
+        case Arguments::Motor:
             return 3;
+        case Arguments::TwoPoints:
+            return 4;
+        case Arguments::Spring:
+            return 5;
         default:
             return 1;
     }
@@ -124,6 +153,17 @@ bool ParseArguments(const CommandRow& row, std::span<const std::string_view> arg
         case Arguments::File:
             command.file = std::string(arguments[0]);
             return true;
+        case Arguments::TwoPoints:
+            return ParsePoint(row, arguments[0], arguments[1], command, error) &&
+                   ParseSecondPoint(row, arguments[2], arguments[3], command, error);
+        case Arguments::Spring:
+            return ParsePoint(row, arguments[0], arguments[1], command, error) &&
+                   ParseSecondPoint(row, arguments[2], arguments[3], command, error) &&
+                   ParseStrength(arguments[4], command.strength, error);
+        case Arguments::Motor:
+            return ParsePoint(row, arguments[0], arguments[1], command, error) &&
+                   ParseInteger(arguments[2], -kMaxMotorSpeed, kMaxMotorSpeed, command.count,
+                                error);
     }
     return false;
 }
@@ -147,6 +187,16 @@ std::string FormatArguments(const CommandRow& row, const ScriptCommand& command)
             return std::string(" ") + ViewName(command.view);
         case Arguments::File:
             return " " + command.file;
+        case Arguments::TwoPoints:
+            return " " + std::to_string(command.x) + " " + std::to_string(command.y) + " " +
+                   std::to_string(command.x2) + " " + std::to_string(command.y2);
+        case Arguments::Spring:
+            return " " + std::to_string(command.x) + " " + std::to_string(command.y) + " " +
+                   std::to_string(command.x2) + " " + std::to_string(command.y2) + " " +
+                   std::string(kStrengthNames[static_cast<int32_t>(command.strength)]);
+        case Arguments::Motor:
+            return " " + std::to_string(command.x) + " " + std::to_string(command.y) + " " +
+                   std::to_string(command.count);
     }
     return "";
 }

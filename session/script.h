@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dynamics/construction.h"
 #include "session/play.h"
 #include "world/shapes.h"
 
@@ -45,18 +46,26 @@ enum class CommandKind {
     Shape,
     Choose,
     Pin,
+    Hinge,
+    Spring,
+    Rope,
+    Motor,
+    Breakable,
 };
 
 // One command with its arguments; which fields it uses, its row says.
 struct ScriptCommand {
     CommandKind kind = CommandKind::None;  // None: a blank or comment line
-    int32_t x = 0;                         // a point: box, mouse, light, shape
-    int32_t y = 0;
-    int64_t count = 0;           // a number: step, idle, radius, back
+    int32_t x = 0;                         // a point: box, mouse, light, shape, hinge, motor;
+    int32_t y = 0;                         // the first end of a spring or a rope
+    int32_t x2 = 0;                        // the second end of a spring or a rope
+    int32_t y2 = 0;
+    int64_t count = 0;           // a number: step, idle, radius, back, a motor's speed
     View view = View::Outlines;  // view
     std::string file;            // shot, figures
     bool on = false;             // a switch: soft, gravity, rest
     Shape shape = Shape::Box40;  // shape, choose
+    SpringStrength strength = SpringStrength::Medium;  // spring
 };
 
 // Parses one line. On a malformed line returns false and says why in `error`

@@ -31,6 +31,7 @@ struct SessionState {
     int32_t mouseY = 0;
     bool lightFrozen = false;  // the mouse's light stays where it is
     int64_t passes = 0;        // world updates so far, stepped or idle
+    bool breakable = false;    // the joints made from now on break at their limit
     // What the study view showed of the last step, while it was on.
     StudyTrace trace;
 };

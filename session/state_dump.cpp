@@ -80,6 +80,7 @@ class DumpReader {
                 : n == "bodies"         ? &bodies
                 : n == "lights"         ? &lights
                 : n == "shadowSegments" ? &shadows
+                : n == "joints"         ? &joints
                                         : nullptr;
     }
     void BeginRecord(int32_t) {
@@ -98,6 +99,7 @@ class DumpReader {
     std::vector<Record> bodies;
     std::vector<Record> lights;  // x, y, red, green, blue, radius
     std::vector<Record> shadows;
+    std::vector<Record> joints;  // kind, the places of its two bodies (-1: the background), force
 
    private:
     bool Kept(std::string_view name, std::string_view part) const {
@@ -109,6 +111,9 @@ class DumpReader {
         }
         if (list_ == &lights) {
             return true;
+        }
+        if (list_ == &joints) {
+            return name == "kind" || name == "a.body" || name == "b.body" || name == "force";
         }
         return list_ == &shadows && !part.empty();
     }
@@ -164,6 +169,9 @@ std::string DumpState(const SessionState& state) {
     AppendRecords(out, "bodies", dump.bodies,
                   [](const DumpReader::Record& body) { return body.id != kWorldBodyId; });
     AppendRecords(out, "shadows", dump.shadows, [](const DumpReader::Record&) { return true; });
+    if (!dump.joints.empty()) {
+        AppendRecords(out, "joints", dump.joints, [](const DumpReader::Record&) { return true; });
+    }
     out += '}';
     return out;
 }

@@ -68,7 +68,7 @@ std::size_t SessionStateBytes(const SessionState& state) {
     const Lighting& l = state.lighting;
     std::size_t bytes = sizeof state + w.particles.StorageBytes() + w.sticks.StorageBytes() +
                         w.bodies.StorageBytes() + w.walls.StorageBytes() +
-                        w.contacts.StorageBytes() + w.bodyPairs.StorageBytes() +
+                        w.contacts.StorageBytes() + w.bodyPairs.StorageBytes() + w.joints.StorageBytes() +
                         l.lights.StorageBytes() + l.shadowSegments.StorageBytes() +
                         l.outlinePolygons.StorageBytes() + VectorBytes(l.casters) +
                         VectorBytes(l.outlinePoints) + VectorBytes(state.trace.pairs) +

@@ -108,6 +108,35 @@ void PutBody(W& w, const Body& b) {
 }
 
 template <typename W>
+void PutBodyPoint(W& w, const char* body, const char* particle, const char* weight,
+                  const char* fixed, const BodyPoint& point) {
+    Put(w, body, point.body);
+    for (int32_t i = 0; i < 3; ++i) {
+        Put(w, particle, point.particles[i]);
+        Put(w, weight, point.weights[i]);
+    }
+    Put(w, fixed, point.fixed);
+}
+
+template <typename W>
+void PutJoint(W& w, const Joint& j) {
+    Put(w, "kind", static_cast<int32_t>(j.kind));
+    PutBodyPoint(w, "a.body", "a.particle", "a.weight", "a.fixed", j.a);
+    PutBodyPoint(w, "b.body", "b.particle", "b.weight", "b.fixed", j.b);
+    Put(w, "restLength", j.restLength);
+    Put(w, "stiffness", j.stiffness);
+    Put(w, "breakForce", j.breakForce);
+    Put(w, "turnPerStep", j.turnPerStep);
+    Put(w, "maxTorque", j.maxTorque);
+    Put(w, "impulse", j.impulse);
+    Put(w, "turnImpulse", j.turnImpulse);
+    Put(w, "aim", j.aim);
+    Put(w, "startArmA", j.startArmA);
+    Put(w, "startArmB", j.startArmB);
+    Put(w, "force", j.force);
+}
+
+template <typename W>
 void PutWorld(W& w, const World& world) {
     PutList(w, "particles", world.particles, [&](const Particle& p) {
         Put(w, "position", p.position);
@@ -156,6 +185,11 @@ void PutWorld(W& w, const World& world) {
     PutVector(w, "moreStickSlots", world.moreStickSlots, [&](const std::vector<StickRef>& table) {
         for (StickRef ref : table) Put(w, "slot", ref);
     });
+    // Walked once there is one, so that a world without joints reads as it
+    // always has (its hash among them).
+    if (world.joints.Size() > 0) {
+        PutList(w, "joints", world.joints, [&](const Joint& j) { PutJoint(w, j); });
+    }
 }
 
 template <typename W>
@@ -246,6 +280,9 @@ void WalkSessionState(const SessionState& state, W& w, TraceFields trace = Trace
     Put(w, "mouseX", state.mouseX);
     Put(w, "mouseY", state.mouseY);
     Put(w, "lightFrozen", state.lightFrozen);
+    if (state.breakable) {
+        Put(w, "breakable", state.breakable);  // walked when on, as the joints are when there are any
+    }
     PutWorld(w, state.world);
     PutLighting(w, state.lighting);
     if (trace == TraceFields::Taken) {

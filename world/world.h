@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "world/joints.h"
 #include "world/ordered_list.h"
 #include "world/records.h"
 #include "world/scratch.h"
@@ -114,6 +115,7 @@ struct World {
     OrderedList<Wall> walls;
     OrderedList<Contact> contacts;    // the contacts of the current pass only
     OrderedList<BodyPair> bodyPairs;  // candidate pairs of the current step only
+    OrderedList<Joint> joints;        // hinges, springs, motors and rope links, as made
 
     Settings settings;
     int32_t nextParticleId = 1;

@@ -36,7 +36,8 @@ void Require(bool holds, const char* what, const std::string& detail) {
 
 bool SameCommand(const ScriptCommand& a, const ScriptCommand& b) {
     return a.kind == b.kind && a.x == b.x && a.y == b.y && a.count == b.count && a.view == b.view &&
-           a.file == b.file && a.on == b.on && a.shape == b.shape;
+           a.file == b.file && a.on == b.on && a.shape == b.shape && a.x2 == b.x2 && a.y2 == b.y2 &&
+           a.strength == b.strength;
 }
 
 // What a line the reader accepted must hold, and that its command reads the
@@ -48,10 +49,17 @@ void CheckAccepted(const ScriptCommand& c, const std::string& line) {
     // Every number within the range its row of the command table gives.
     const CommandRow* row = CommandRowOf(c.kind);
     const auto within = [row](int64_t value) { return value >= row->min && value <= row->max; };
-    const bool point =
-        row->arguments == Arguments::Point || row->arguments == Arguments::ShapePoint;
+    const bool twoPoints =
+        row->arguments == Arguments::TwoPoints || row->arguments == Arguments::Spring;
+    const bool point = twoPoints || row->arguments == Arguments::Point ||
+                       row->arguments == Arguments::ShapePoint || row->arguments == Arguments::Motor;
     Require(!point || (within(c.x) && within(c.y)),
             "a point beyond the coordinate limit was accepted", line);
+    Require(!twoPoints || (within(c.x2) && within(c.y2)),
+            "a second point beyond the coordinate limit was accepted", line);
+    Require(row->arguments != Arguments::Motor ||
+                (c.count >= -kMaxMotorSpeed && c.count <= kMaxMotorSpeed),
+            "a motor's speed out of its range was accepted", line);
     Require(row->arguments != Arguments::Count || within(c.count),
             "a number out of its range was accepted", line);
     if (c.kind == CommandKind::Shot) {

@@ -34,6 +34,7 @@ static_assert(sizeof(Light) == 16);
 static_assert(sizeof(ShadowSegment) == 48);
 static_assert(sizeof(OutlinePolygon) == 24);
 static_assert(sizeof(ShadowCaster) == 16);
+static_assert(sizeof(Joint) == 240);
 
 // A session cut into single lines, every step a pass of its own, so that a
 // copy can be taken between any two lines: drops, a drag, lights, the study
@@ -179,13 +180,14 @@ TEST(SessionState, ACopyOfABodyWithMoreThanFourSlots) {
 }
 
 // A small session with one of everything: a box, a plank hexagon pinned, a
-// held corner, a dropped light, soft shadows, a trace.
+// held corner, a dropped light, soft shadows, a trace, a hinge and a spring.
 Session SmallSession() {
     Session sim;
     StartSession(sim);
     std::istringstream in(
         "view study\nbox 200 200\nshape hexagon 400 300\nlight 100 100\nmouse 400 300\npin\n"
-        "mouse 200 200\ngrab\nstep 3\nsoft on\nstep 1\n");
+        "mouse 200 200\ngrab\nbox 300 100\nhinge 300 100\nspring 300 100 400 300 weak\nstep 3\n"
+        "soft on\nstep 1\n");
     std::ostringstream out;
     EXPECT_EQ(RunScript(sim, in, out, out, nullptr), 0) << out.str();
     return sim;
@@ -205,11 +207,16 @@ TEST(SessionState, EveryFieldMovesTheHash) {
         return *s.world.bodies.Next();  // the first box
     };
     auto light = [](SessionState& s) -> Light& { return *s.lighting.lights.Next(); };
+    auto joint = [](SessionState& s) -> Joint& {
+        s.world.joints.Reset();
+        return *s.world.joints.Next();  // the hinge
+    };
     const std::vector<std::pair<const char*, Change>> changes = {
         {"passes", [](SessionState& s) { ++s.passes; }},
         {"mouseX", [](SessionState& s) { ++s.mouseX; }},
         {"mouseY", [](SessionState& s) { ++s.mouseY; }},
         {"lightFrozen", [](SessionState& s) { s.lightFrozen = !s.lightFrozen; }},
+        {"breakable", [](SessionState& s) { s.breakable = !s.breakable; }},
         {"particle.position", [&](SessionState& s) { particle(s).position.x += 1e-9; }},
         {"particle.previous", [&](SessionState& s) { particle(s).previous.y += 1e-9; }},
         {"particle.velocity", [&](SessionState& s) { particle(s).velocity.x += 1; }},
@@ -279,6 +286,22 @@ TEST(SessionState, EveryFieldMovesTheHash) {
         {"caster.x", [](SessionState& s) { s.lighting.casters.at(0).x += 1; }},
         {"caster.y", [](SessionState& s) { s.lighting.casters.at(0).y += 1; }},
         {"outlinePoints", [](SessionState& s) { s.lighting.outlinePoints.at(1).x += 1; }},
+        {"joint.kind", [&](SessionState& s) { joint(s).kind = JointKind::Motor; }},
+        {"joint.a.body", [&](SessionState& s) { joint(s).a.body.place += 1; }},
+        {"joint.a.particles", [&](SessionState& s) { joint(s).a.particles[2].place += 1; }},
+        {"joint.a.weights", [&](SessionState& s) { joint(s).a.weights[1] += 1e-9; }},
+        {"joint.b.fixed", [&](SessionState& s) { joint(s).b.fixed.y += 1; }},
+        {"joint.restLength", [&](SessionState& s) { joint(s).restLength += 1; }},
+        {"joint.stiffness", [&](SessionState& s) { joint(s).stiffness += 1; }},
+        {"joint.breakForce", [&](SessionState& s) { joint(s).breakForce = 5; }},
+        {"joint.turnPerStep", [&](SessionState& s) { joint(s).turnPerStep.y += 1; }},
+        {"joint.maxTorque", [&](SessionState& s) { joint(s).maxTorque += 1; }},
+        {"joint.impulse", [&](SessionState& s) { joint(s).impulse.x += 1; }},
+        {"joint.turnImpulse", [&](SessionState& s) { joint(s).turnImpulse += 1; }},
+        {"joint.aim", [&](SessionState& s) { joint(s).aim.x += 1; }},
+        {"joint.startArmA", [&](SessionState& s) { joint(s).startArmA.x += 1; }},
+        {"joint.startArmB", [&](SessionState& s) { joint(s).startArmB.y += 1; }},
+        {"joint.force", [&](SessionState& s) { joint(s).force += 1; }},
     };
     for (const auto& [name, change] : changes) {
         SessionState changed = base;

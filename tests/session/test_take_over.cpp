@@ -43,7 +43,7 @@ class RandomLines {
     }
     std::string Line() {
         static const char* const kShapes[] = {"box40", "small", "big", "plank", "triangle", "hexagon"};
-        switch (Uniform(0, 24)) {
+        switch (Uniform(0, 29)) {
             case 0: return "box " + Point();
             case 1: return std::string("shape ") + kShapes[Uniform(0, 5)] + " " + Point();
             case 2: return std::string("choose ") + kShapes[Uniform(0, 5)];
@@ -61,6 +61,11 @@ class RandomLines {
             case 15: return Uniform(0, 1) ? "rest on" : "rest off";
             case 16: return "pin";
             case 17: return Uniform(0, 9) == 0 ? "reset" : "idle 1";
+            case 18: return "hinge " + Point();
+            case 19: return "spring " + Point() + " " + Point() + (Uniform(0, 1) ? " weak" : " stiff");
+            case 20: return "rope " + Point() + " " + Point();
+            case 21: return "motor " + Point() + " " + std::to_string(Uniform(-120, 120));
+            case 22: return Uniform(0, 1) ? "breakable on" : "breakable off";
             default: return "step 1";
         }
     }
@@ -68,8 +73,8 @@ class RandomLines {
     std::mt19937 random_;
 };
 
-// Runs the lines one by one; a ninth light is refused, as a script would
-// stop at it, so it is skipped.
+// Runs the lines one by one; a ninth light and a joint that cannot be made
+// are refused, as a script would stop at them, so they are skipped.
 void RunLines(Session& session, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         ScriptCommand command;

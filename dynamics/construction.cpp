@@ -1,0 +1,196 @@
+#include "dynamics/construction.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "dynamics/drag.h"
+#include "world/shapes.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+std::string PointText(double x, double y) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%g, %g)", x, y);
+    return text;
+}
+
+Ref<Joint> Finish(World& world, Ref<Joint> joint, bool breakable) {
+    world.joints[joint].breakForce = breakable ? kBreakForce : 0.0f;
+    return joint;
+}
+
+// Hinge points on the two bodies at (x, y) (or on a body and the background).
+bool MakeHingePoints(const World& world, BodyRef top, BodyRef beneath, double x, double y,
+                     BodyPoint& a, BodyPoint& b, std::string& error) {
+    return MakeBodyPoint(world, top, x, y, a, error) &&
+           MakeBodyPoint(world, beneath, x, y, b, error);
+}
+
+// The corners of a link from `from` to `to`, clockwise on the screen as a
+// box's are: its sides run half its thickness either side of the line.
+void LinkCorners(const Vec2& from, const Vec2& to, ShapeCorner corners[4]) {
+    Vec2 along = {to.x - from.x, to.y - from.y};
+    Normalise(along);
+    const double half = kLinkThickness / 2;
+    const Vec2 side = {-along.y * half, along.x * half};
+    corners[0] = {from.x - side.x, from.y - side.y};
+    corners[1] = {to.x - side.x, to.y - side.y};
+    corners[2] = {to.x + side.x, to.y + side.y};
+    corners[3] = {from.x + side.x, from.y + side.y};
+}
+
+}  // namespace
+
+float SpringStiffness(SpringStrength strength) {
+    switch (strength) {
+        case SpringStrength::Weak:
+            return 0.01f;
+        case SpringStrength::Medium:
+            return 0.04f;
+        case SpringStrength::Stiff:
+            return 0.5f;
+    }
+    return 0.04f;
+}
+
+namespace {
+
+// The points of a joint as planned: the ends of a spring, the hinge's two
+// points, or a rope's two end points (on what its first and last link hang from).
+struct Plan {
+    BodyPoint a;
+    BodyPoint b;
+};
+
+bool PlanHinge(const World& world, const BuildOrder& order, const char* what, Plan& plan,
+               std::string& error) {
+    BodyRef top, beneath;
+    TopTwoBodiesAt(world, order.from.x, order.from.y, top, beneath);
+    if (!top) {
+        error = "no body at " + PointText(order.from.x, order.from.y) + " " + what;
+        return false;
+    }
+    return MakeHingePoints(world, top, beneath, order.from.x, order.from.y, plan.a, plan.b, error);
+}
+
+bool PlanSpring(const World& world, const BuildOrder& order, Plan& plan, std::string& error) {
+    BodyRef first, second, beneath;
+    TopTwoBodiesAt(world, order.from.x, order.from.y, first, beneath);
+    TopTwoBodiesAt(world, order.to.x, order.to.y, second, beneath);
+    if (!first && !second) {
+        error = "a spring needs a body at one end at least";
+        return false;
+    }
+    if (first == second) {
+        error = "a spring cannot join a body to itself";
+        return false;
+    }
+    if (!(Length({order.to.x - order.from.x, order.to.y - order.from.y}) > 0)) {
+        error = "a spring needs two different points (it would have zero length)";
+        return false;
+    }
+    return MakeBodyPoint(world, first, order.from.x, order.from.y, plan.a, error) &&
+           MakeBodyPoint(world, second, order.to.x, order.to.y, plan.b, error);
+}
+
+bool PlanRope(const World& world, const BuildOrder& order, Plan& plan, std::string& error) {
+    const double length = Length({order.to.x - order.from.x, order.to.y - order.from.y});
+    if (length > kLongestRope) {
+        error = "a rope may be at most " + std::to_string(static_cast<int32_t>(kLongestRope)) +
+                " pixels long (the screen's diagonal)";
+        return false;
+    }
+    if (!(length >= kLinkLength)) {
+        error = "a rope's ends must be at least " +
+                std::to_string(static_cast<int32_t>(kLinkLength)) + " pixels apart";
+        return false;
+    }
+    BodyRef start, end, beneath;
+    TopTwoBodiesAt(world, order.from.x, order.from.y, start, beneath);
+    TopTwoBodiesAt(world, order.to.x, order.to.y, end, beneath);
+    return MakeBodyPoint(world, start, order.from.x, order.from.y, plan.a, error) &&
+           MakeBodyPoint(world, end, order.to.x, order.to.y, plan.b, error);
+}
+
+bool MakePlan(const World& world, const BuildOrder& order, Plan& plan, std::string& error) {
+    switch (order.kind) {
+        case BuildKind::Hinge:
+            return PlanHinge(world, order, "to hinge", plan, error);
+        case BuildKind::Spring:
+            return PlanSpring(world, order, plan, error);
+        case BuildKind::Rope:
+            return PlanRope(world, order, plan, error);
+        case BuildKind::Motor:
+            return PlanHinge(world, order, "for a motor to turn", plan, error);
+    }
+    return false;
+}
+
+// The links from the plan's first end to its second, each hinged to what
+// comes before it (the start's body, the background or the link before),
+// the last to the end's. Returns the last hinge.
+Ref<Joint> BuildRope(World& world, const BuildOrder& order, const Plan& plan, bool breakable) {
+    const Vec2 start = order.from;
+    const Vec2 end = order.to;
+    const double length = Length({end.x - start.x, end.y - start.y});
+    const int32_t links = static_cast<int32_t>(std::ceil(length / kLinkLength));
+    constexpr int32_t kBraces[2][2] = {{1, 3}, {2, 4}};
+    std::string unused;  // a link is never too thin for a point
+    Vec2 from = start;
+    BodyPoint before = plan.a;
+    for (int32_t i = 1; i <= links; ++i) {
+        const double t = static_cast<double>(i) / links;
+        const Vec2 to = i == links ? end
+                                   : Vec2{start.x + (end.x - start.x) * t,
+                                          start.y + (end.y - start.y) * t};
+        ShapeCorner corners[4];
+        LinkCorners(from, to, corners);
+        const BodyRef link = CreatePolygonBody(world, corners, 4, kBraces, 2);
+        world.bodies[link].mass = kLinkMass;
+        BodyPoint a;
+        MakeBodyPoint(world, link, from.x, from.y, a, unused);
+        Finish(world, CreateJoint(world, JointKind::Hinge, a, before), breakable);
+        MakeBodyPoint(world, link, to.x, to.y, before, unused);
+        from = to;
+    }
+    return Finish(world, CreateJoint(world, JointKind::Hinge, before, plan.b), breakable);
+}
+
+}  // namespace
+
+bool CanBuild(const World& world, const BuildOrder& order, std::string& error) {
+    Plan plan;
+    return MakePlan(world, order, plan, error);
+}
+
+Ref<Joint> Build(World& world, const BuildOrder& order, std::string& error) {
+    Plan plan;
+    if (!MakePlan(world, order, plan, error)) {
+        return {};
+    }
+    switch (order.kind) {
+        case BuildKind::Hinge:
+            return Finish(world, CreateJoint(world, JointKind::Hinge, plan.a, plan.b),
+                          order.breakable);
+        case BuildKind::Spring: {
+            const Ref<Joint> spring = CreateJoint(world, JointKind::Spring, plan.a, plan.b);
+            Joint& joint = world.joints[spring];
+            joint.restLength = static_cast<float>(
+                Length({order.to.x - order.from.x, order.to.y - order.from.y}));
+            joint.stiffness = SpringStiffness(order.strength);
+            return Finish(world, spring, order.breakable);
+        }
+        case BuildKind::Rope:
+            return BuildRope(world, order, plan, order.breakable);
+        case BuildKind::Motor: {
+            const Ref<Joint> motor = CreateJoint(world, JointKind::Motor, plan.a, plan.b);
+            // 60 steps a second: a turn a minute is 2π / 3600 in a step.
+            world.joints[motor].turnPerStep = TurnOf(order.turnsAMinute * (2 * kPi / 3600));
+            world.joints[motor].maxTorque = kMotorMaxTorque;
+            return Finish(world, motor, order.breakable);
+        }
+    }
+    return {};
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// The joints a player builds with: hinges, springs and motors, and the ropes
+// made of small link bodies hinged end to end. A joint holds two points, each
+// a point of a body that moves and turns with it, or a fixed point of the
+// background. The step solves them (dynamics/joint_solver.h); this file has
+// the records and the only code that makes them.
+
+#include <cstdint>
+#include <string>
+
+#include "world/records.h"
+#include "world/vec2.h"
+
+struct World;
+
+// A point that moves with a body: a mix of three of its particles, with
+// weights that add up to 1 (they may be negative for a point outside the
+// triangle of the three). On the background (no body) the point is `fixed`.
+struct BodyPoint {
+    BodyRef body;
+    ParticleRef particles[3];
+    double weights[3];
+    Vec2 fixed;
+};
+
+enum class JointKind : int8_t {
+    Hinge,   // the two points stay together; the bodies turn freely about them
+    Spring,  // the points are pulled toward their rest length apart
+    Motor,   // a hinge that also turns its first body against the second at a set speed
+};
+
+struct Joint {
+    JointKind kind;
+    // A hinge's and a motor's two points are the same place of two bodies
+    // (or of a body and the background); a motor turns `a`'s body against
+    // `b`'s (or against the screen). A spring's are its two ends.
+    BodyPoint a;
+    BodyPoint b;
+    float restLength;  // a spring's length at rest
+    float stiffness;   // a spring's pull per pixel of stretch
+    float breakForce;  // the force at which the joint breaks; 0: it never does
+    // A motor's turn in one step: its cosine and sine (positive: clockwise on
+    // the screen), and the most torque it gives.
+    Vec2 turnPerStep;
+    float maxTorque;
+    // The step under way: a hinge's impulse summed over the passes, a
+    // motor's turning impulse, and the relative turn a motor aims for (as a
+    // cosine and sine).
+    Vec2 impulse;
+    double turnImpulse;
+    Vec2 aim;
+    // Where the two points lay from their bodies' centres as the step began:
+    // a hinge pushes its bodies along these all through the step.
+    Vec2 startArmA;
+    Vec2 startArmB;
+    // The force the joint carried in the last step: what breaks it, and what
+    // the study view shows.
+    float force;
+};
+
+// The point (x, y) of the body, or of the background for none. False, with
+// `error` saying why, for a body too thin at its three chosen particles to
+// place a point on.
+bool MakeBodyPoint(const World& world, BodyRef body, double x, double y, BodyPoint& point,
+                   std::string& error);
+
+// Where the point is now.
+Vec2 PointPosition(const World& world, const BodyPoint& point);
+
+// Adds a joint of this kind between the two points, at the end of the
+// registry, everything else zero.
+Ref<Joint> CreateJoint(World& world, JointKind kind, const BodyPoint& a, const BodyPoint& b);
+
+// Whether a hinge, a motor or a rope's link joins the two bodies (which then
+// do not collide).
+bool HingedTogether(const World& world, BodyRef a, BodyRef b);
+
+// The cosine and sine of an angle in radians (|angle| ≤ π), from a series of
+// plain arithmetic, so that every build of the program gets the same bits.
+Vec2 TurnOf(double angle);
