@@ -21,11 +21,11 @@ Ref<Joint> Finish(World& world, Ref<Joint> joint, bool breakable) {
     return joint;
 }
 
-// Hinge points on the two bodies at (x, y) (or on a body and the background).
-bool MakeHingePoints(const World& world, BodyRef top, BodyRef beneath, double x, double y,
-                     BodyPoint& a, BodyPoint& b, std::string& error) {
-    return MakeBodyPoint(world, top, x, y, a, error) &&
-           MakeBodyPoint(world, beneath, x, y, b, error);
+// The topmost body whose outline holds `at`; none: the background.
+BodyRef TopBodyAt(const World& world, const Vec2& at) {
+    BodyRef top, beneath;
+    TopTwoBodiesAt(world, at.x, at.y, top, beneath);
+    return top;
 }
 
 // The corners of a link from `from` to `to`, clockwise on the screen as a
@@ -66,19 +66,27 @@ struct Plan {
 
 bool PlanHinge(const World& world, const BuildOrder& order, const char* what, Plan& plan,
                std::string& error) {
+    const Vec2& at = order.from;
     BodyRef top, beneath;
-    TopTwoBodiesAt(world, order.from.x, order.from.y, top, beneath);
+    TopTwoBodiesAt(world, at.x, at.y, top, beneath);
     if (!top) {
-        error = "no body at " + PointText(order.from.x, order.from.y) + " " + what;
+        error = "no body at " + PointText(at.x, at.y) + " " + what;
         return false;
     }
-    return MakeHingePoints(world, top, beneath, order.from.x, order.from.y, plan.a, plan.b, error);
+    return MakeBodyPoint(world, top, at.x, at.y, plan.a, error) &&
+           MakeBodyPoint(world, beneath, at.x, at.y, plan.b, error);
+}
+
+// The points of a spring's or a rope's two ends, on the bodies there.
+bool PlanEnds(const World& world, const BuildOrder& order, BodyRef first, BodyRef second,
+              Plan& plan, std::string& error) {
+    return MakeBodyPoint(world, first, order.from.x, order.from.y, plan.a, error) &&
+           MakeBodyPoint(world, second, order.to.x, order.to.y, plan.b, error);
 }
 
 bool PlanSpring(const World& world, const BuildOrder& order, Plan& plan, std::string& error) {
-    BodyRef first, second, beneath;
-    TopTwoBodiesAt(world, order.from.x, order.from.y, first, beneath);
-    TopTwoBodiesAt(world, order.to.x, order.to.y, second, beneath);
+    const BodyRef first = TopBodyAt(world, order.from);
+    const BodyRef second = TopBodyAt(world, order.to);
     if (!first && !second) {
         error = "a spring needs a body at one end at least";
         return false;
@@ -91,8 +99,7 @@ bool PlanSpring(const World& world, const BuildOrder& order, Plan& plan, std::st
         error = "a spring needs two different points (it would have zero length)";
         return false;
     }
-    return MakeBodyPoint(world, first, order.from.x, order.from.y, plan.a, error) &&
-           MakeBodyPoint(world, second, order.to.x, order.to.y, plan.b, error);
+    return PlanEnds(world, order, first, second, plan, error);
 }
 
 bool PlanRope(const World& world, const BuildOrder& order, Plan& plan, std::string& error) {
@@ -107,11 +114,8 @@ bool PlanRope(const World& world, const BuildOrder& order, Plan& plan, std::stri
                 std::to_string(static_cast<int32_t>(kLinkLength)) + " pixels apart";
         return false;
     }
-    BodyRef start, end, beneath;
-    TopTwoBodiesAt(world, order.from.x, order.from.y, start, beneath);
-    TopTwoBodiesAt(world, order.to.x, order.to.y, end, beneath);
-    return MakeBodyPoint(world, start, order.from.x, order.from.y, plan.a, error) &&
-           MakeBodyPoint(world, end, order.to.x, order.to.y, plan.b, error);
+    return PlanEnds(world, order, TopBodyAt(world, order.from), TopBodyAt(world, order.to), plan,
+                    error);
 }
 
 bool MakePlan(const World& world, const BuildOrder& order, Plan& plan, std::string& error) {

@@ -51,16 +51,10 @@ Rigid RigidOf(const World& world, BodyRef ref) {
     return rigid;
 }
 
-// Moves (or, for velocities, speeds up) the body rigidly as an impulse at
-// the end of `arm` (from the centre) would: its centre by impulse / mass,
-// and a turn about the centre by (arm × impulse) / inertia, each particle
-// moving square to its own arm.
-void Shove(World& world, const Rigid& rigid, const Vec2& arm, const Vec2& impulse, bool motion) {
-    if (rigid.inverseMass == 0) {
-        return;
-    }
-    const Vec2 move = {impulse.x * rigid.inverseMass, impulse.y * rigid.inverseMass};
-    const double turn = Cross(arm, impulse) * rigid.inverseInertia;
+// Moves the body's particles (or, for `motion`, speeds them up) as a rigid
+// body moves: all by `move`, and by a small turn `turn` about the centre
+// (positive: clockwise on the screen), each square to its own arm.
+void MoveRigidly(World& world, const Rigid& rigid, const Vec2& move, double turn, bool motion) {
     const Body& body = world.bodies[rigid.body];
     for (int32_t slot = 1; slot <= body.particleCount; ++slot) {
         Particle& p = *BodyParticle(world, body, slot);
@@ -70,6 +64,17 @@ void Shove(World& world, const Rigid& rigid, const Vec2& arm, const Vec2& impuls
         v.x = v.x + move.x - turn * dy;
         v.y = v.y + move.y + turn * dx;
     }
+}
+
+// What an impulse at the end of `arm` (from the centre) does to the body:
+// its centre moves by impulse / mass and it turns by (arm × impulse) /
+// inertia. Nothing for an immovable body.
+void Shove(World& world, const Rigid& rigid, const Vec2& arm, const Vec2& impulse, bool motion) {
+    if (rigid.inverseMass == 0) {
+        return;
+    }
+    const Vec2 move = {impulse.x * rigid.inverseMass, impulse.y * rigid.inverseMass};
+    MoveRigidly(world, rigid, move, Cross(arm, impulse) * rigid.inverseInertia, motion);
 }
 
 Vec2 ArmOf(const Rigid& rigid, const Vec2& at) {
@@ -114,20 +119,12 @@ Vec2 Facing(const World& world, BodyRef body) {
     return d;
 }
 
-// Turns the body about its centre by the small angle `angle` (positive:
-// clockwise on the screen), each particle moving square to its arm.
+// Turns the body about its centre by the small angle `angle`.
 void Turn(World& world, const Rigid& rigid, double angle) {
     if (rigid.inverseMass == 0 || angle == 0) {
         return;
     }
-    const Body& body = world.bodies[rigid.body];
-    for (int32_t slot = 1; slot <= body.particleCount; ++slot) {
-        Vec2& p = BodyParticle(world, body, slot)->position;
-        const double dx = p.x - rigid.centre.x;
-        const double dy = p.y - rigid.centre.y;
-        p.x = p.x - angle * dy;
-        p.y = p.y + angle * dx;
-    }
+    MoveRigidly(world, rigid, {0, 0}, angle, false);
 }
 
 void ApplySpring(World& world, const Joint& spring) {
@@ -222,9 +219,9 @@ double GiveAlong(const Rigid& rigid, const Vec2& at, const Vec2& along) {
 float SpringForce(const World& world, const Joint& spring) {
     const Vec2 a = PointPosition(world, spring.a);
     const Vec2 b = PointPosition(world, spring.b);
-    const double stretch = Length({b.x - a.x, b.y - a.y}) - spring.restLength;
-    // No stiffer than a swing of 2π steps on the ends' masses (ω h ≤ 1).
     Vec2 along = {b.x - a.x, b.y - a.y};
+    const double stretch = Length(along) - spring.restLength;
+    // No stiffer than a swing of 2π steps on the ends' masses (ω h ≤ 1).
     Normalise(along);
     const double give = GiveAlong(RigidOf(world, spring.a.body), a, along) +
                         GiveAlong(RigidOf(world, spring.b.body), b, along);

@@ -3,8 +3,9 @@
 // The joints a player builds with: hinges, springs and motors, and the ropes
 // made of small link bodies hinged end to end. A joint holds two points, each
 // a point of a body that moves and turns with it, or a fixed point of the
-// background. The step solves them (dynamics/joint_solver.h); this file has
-// the records and the only code that makes them.
+// background. The step solves them (dynamics/joint_solver.h) and the
+// building commands make them (dynamics/construction.h); this file has the
+// records and what places a point on a body.
 
 #include <cstdint>
 #include <string>
