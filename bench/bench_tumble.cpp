@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sstream>
+#include <string>
+
 #include "bench/crowd_scene.h"
 #include "dynamics/step.h"
 #include "lighting/light.h"
@@ -16,6 +19,7 @@
 #include "session/update_world.h"
 #include "shell/app.h"
 #include "shell/startup.h"
+#include "tools/sim/structures.h"
 
 namespace {
 
@@ -43,6 +47,26 @@ void StepWorldMixedGravityBenchmark(benchmark::State& state) {
 }
 void StepWorldMixedGravityNoRestBenchmark(benchmark::State& state) {
     TimeMixedCrowd(state, false);
+}
+
+// What the joints cost: a world update of N boxes under gravity beside a
+// box on a 30-link chain, a 12-plank bridge and two motor cars, against the
+// same boxes alone (tools/sim/structures.h), each settled for 120 passes.
+void TimeScript(benchmark::State& state, const std::string& scene) {
+    Session sim;
+    StartSession(sim);
+    std::istringstream script(scene + "step " + std::to_string(kSettlePasses) + "\n");
+    std::ostringstream out;
+    RunScript(sim, script, out, out, nullptr);
+    for (auto _ : state) {
+        UpdateWorld(sim.world, sim.lighting, sim.mouseX, sim.mouseY);
+    }
+}
+void UpdateWorldStructuresBenchmark(benchmark::State& state) {
+    TimeScript(state, StructuresScript(static_cast<int32_t>(state.range(0))));
+}
+void UpdateWorldBoxesUnderGravityBenchmark(benchmark::State& state) {
+    TimeScript(state, BoxesUnderGravityScript(static_cast<int32_t>(state.range(0))));
 }
 
 void BuildShadowsBenchmark(benchmark::State& state) {
@@ -152,6 +176,16 @@ BENCHMARK(StepWorldMixedGravityNoRestBenchmark)
     ->Name("tumble/StepWorldMixedGravityNoRest")
     ->Arg(50)
     ->Arg(200)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(UpdateWorldBoxesUnderGravityBenchmark)
+    ->Name("tumble/UpdateWorldBoxesUnderGravity")
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(UpdateWorldStructuresBenchmark)
+    ->Name("tumble/UpdateWorldStructures")
+    ->Arg(50)
+    ->Arg(100)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BuildShadowsBenchmark)
     ->Name("tumble/BuildShadows")

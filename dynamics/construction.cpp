@@ -1,9 +1,12 @@
 #include "dynamics/construction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "dynamics/drag.h"
+#include "world/erase.h"
+#include "world/outline_pieces.h"
 #include "world/shapes.h"
 
 namespace {
@@ -53,6 +56,18 @@ float SpringStiffness(SpringStrength strength) {
             return 0.5f;
     }
     return 0.04f;
+}
+
+std::string_view SpringStrengthName(SpringStrength strength) {
+    switch (strength) {
+        case SpringStrength::Weak:
+            return "weak";
+        case SpringStrength::Medium:
+            return "medium";
+        case SpringStrength::Stiff:
+            return "stiff";
+    }
+    return "medium";
 }
 
 namespace {
@@ -197,4 +212,137 @@ Ref<Joint> Build(World& world, const BuildOrder& order, std::string& error) {
         }
     }
     return {};
+}
+
+namespace {
+
+static_assert(kMaxPieceCorners <= kMaxPolygonCorners, "a drawn piece must fit one body");
+
+bool SamePoint(const Vec2& a, const Vec2& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// The braces that hold a convex piece in its shape: the diagonals from its
+// first corner and from its second (a triangle needs none).
+int32_t PieceBraces(int32_t corners, int32_t braces[][2]) {
+    int32_t count = 0;
+    for (int32_t from = 1; from <= 2; ++from) {
+        for (int32_t to = from + 2; to <= corners; ++to) {
+            if (!(from == 1 && to == corners)) {  // 1 and the last are neighbours
+                braces[count][0] = from;
+                braces[count][1] = to;
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// Welds the two pieces at every corner they share (both ends of a shared
+// side; a lone corner where they only touch keeps them from colliding).
+bool WeldPieces(World& world, BodyRef first, BodyRef second, const std::vector<Vec2>& a,
+                const std::vector<Vec2>& b, std::string& error) {
+    for (const Vec2& corner : a) {
+        for (const Vec2& other : b) {
+            if (!SamePoint(corner, other)) {
+                continue;
+            }
+            // Where the particles are: the corners rounded as they were made.
+            const double x = static_cast<float>(corner.x);
+            const double y = static_cast<float>(corner.y);
+            BodyPoint pa, pb;
+            if (!MakeBodyPoint(world, first, x, y, pa, error) ||
+                !MakeBodyPoint(world, second, x, y, pb, error)) {
+                error = "the outline has a sliver too thin to hold together";
+                return false;
+            }
+            CreateJoint(world, JointKind::Weld, pa, pb);
+        }
+    }
+    return true;
+}
+
+// Makes the drawing in `world`, which the caller throws away on failure.
+BodyRef DrawInto(World& world, const std::vector<Vec2>& outline, std::string& error) {
+    const OutlinePieces split = SplitOutline(outline);
+    if (!split.error.empty()) {
+        error = split.error;
+        return {};
+    }
+    double totalArea = 0;
+    for (const std::vector<Vec2>& piece : split.pieces) {
+        totalArea += OutlineArea(piece);
+    }
+    std::vector<BodyRef> bodies;
+    for (const std::vector<Vec2>& piece : split.pieces) {
+        ShapeCorner corners[kMaxPolygonCorners];
+        const int32_t count = static_cast<int32_t>(piece.size());
+        for (int32_t i = 0; i < count; ++i) {
+            corners[i] = {piece[i].x, piece[i].y};
+        }
+        int32_t braces[2 * kMaxPolygonCorners][2];
+        const int32_t braceCount = PieceBraces(count, braces);
+        const BodyRef body = CreatePolygonBody(world, corners, count, braces, braceCount);
+        world.bodies[body].mass = static_cast<float>(OutlineArea(piece) / totalArea);
+        bodies.push_back(body);
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        for (std::size_t j = i + 1; j < bodies.size(); ++j) {
+            if (!WeldPieces(world, bodies[i], bodies[j], split.pieces[i], split.pieces[j], error)) {
+                return {};
+            }
+        }
+    }
+    return bodies.front();
+}
+
+// The body and every piece welded to it, each once.
+std::vector<BodyRef> WeldedShape(const World& world, BodyRef body) {
+    std::vector<BodyRef> shape = {body};
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        for (const Joint& joint : world.joints) {
+            if (joint.kind != JointKind::Weld) {
+                continue;
+            }
+            const BodyRef other = joint.a.body == shape[i]   ? joint.b.body
+                                  : joint.b.body == shape[i] ? joint.a.body
+                                                             : BodyRef{};
+            if (other && std::find(shape.begin(), shape.end(), other) == shape.end()) {
+                shape.push_back(other);
+            }
+        }
+    }
+    return shape;
+}
+
+}  // namespace
+
+bool CanDraw(const World& world, const std::vector<Vec2>& outline, std::string& error) {
+    World trial = world;
+    return static_cast<bool>(DrawInto(trial, outline, error));
+}
+
+BodyRef Draw(World& world, const std::vector<Vec2>& outline, std::string& error) {
+    World trial = world;
+    const BodyRef first = DrawInto(trial, outline, error);
+    if (first) {
+        world = std::move(trial);
+    }
+    return first;
+}
+
+bool CanErase(const World& world, const Vec2& at, std::string& error) {
+    if (!TopBodyAt(world, at)) {
+        error = "no body at " + PointText(at.x, at.y) + " to erase";
+        return false;
+    }
+    return true;
+}
+
+bool Erase(World& world, const Vec2& at, std::string& error) {
+    if (!CanErase(world, at, error)) {
+        return false;
+    }
+    EraseBodies(world, WeldedShape(world, TopBodyAt(world, at)));
+    return true;
 }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "world/world.h"
 
@@ -17,6 +19,8 @@
 // fixed to the background swings with a period of about 2, 1 and 0.3 seconds.
 enum class SpringStrength : int8_t { Weak, Medium, Stiff };
 float SpringStiffness(SpringStrength strength);
+// "weak", "medium" or "stiff", as the script language writes a strength.
+std::string_view SpringStrengthName(SpringStrength strength);
 
 // A rope's links: about this long, this thick and this heavy each.
 constexpr double kLinkLength = 16;
@@ -28,7 +32,9 @@ constexpr double kLongestRope = 800;
 
 // The force at which a joint made while breakable is on breaks (mass ×
 // pixels per time unit squared: under gravity a box of mass 1 weighs 1).
-constexpr float kBreakForce = 12.0f;
+// A bridge of 12 planks hung with some sag carries 10 boxes with its
+// hinges at about 30, and 30 boxes pull them past this.
+constexpr float kBreakForce = 40.0f;
 
 // A motor's strongest torque, and the fastest it may be set to turn.
 constexpr float kMotorMaxTorque = 4000.0f;
@@ -61,3 +67,21 @@ bool CanBuild(const World& world, const BuildOrder& order, std::string& error);
 // Builds it: the new joint (a rope: its last hinge), or none, with `error`
 // saying why and nothing made, when it cannot be built.
 Ref<Joint> Build(World& world, const BuildOrder& order, std::string& error);
+
+// A drawn outline (world/outline_pieces.h: at most kMaxOutlineCorners
+// corners, not crossing itself, of at least kSmallestOutlineArea) made a
+// body: one convex piece, or a concave outline's convex pieces each welded
+// to its neighbours at both ends of the side they share, so that they move
+// as one rigid body. The whole shape has mass 1, as every shape Space drops,
+// shared among the pieces by their areas; friction 1, stiffness 1, braces
+// owned by the world body. CanDraw says why an outline cannot be made;
+// Draw makes it (its first piece, or none with `error` and nothing made).
+bool CanDraw(const World& world, const std::vector<Vec2>& outline, std::string& error);
+BodyRef Draw(World& world, const std::vector<Vec2>& outline, std::string& error);
+
+// The eraser: the topmost body at the point, with everything that belongs to
+// it (world/erase.h); a piece of a drawn shape takes the whole shape with it.
+// CanErase says why nothing can be erased there (no body: the background
+// and the walls are never erased).
+bool CanErase(const World& world, const Vec2& at, std::string& error);
+bool Erase(World& world, const Vec2& at, std::string& error);

@@ -10,7 +10,7 @@ constexpr int32_t kPanelWidth = 440;
 
 }  // namespace
 
-void DrawHelpOverlay(std::span<const HelpLine> lines, Services& services) {
+void DrawHelpOverlay(std::span<const HelpLine> lines, const char* title, Services& services) {
     const int32_t height = (static_cast<int32_t>(lines.size()) + 2) * kLineHeight + 16;
     const int32_t left = (services.screenWidth - kPanelWidth) / 2;
     const int32_t top = (services.screenHeight - height) / 2;
@@ -22,7 +22,7 @@ void DrawHelpOverlay(std::span<const HelpLine> lines, Services& services) {
     SetDrawingMode(services, mode);
 
     int32_t y = top + 8;
-    DrawString(services, left + 16, y, "tumble: keys", kTextColour, kPanelColour);
+    DrawString(services, left + 16, y, title, kTextColour, kPanelColour);
     y += 2 * kLineHeight;
     for (const HelpLine& line : lines) {
         DrawString(services, left + 16, y, line.key, kKeyColour, kPanelColour);

@@ -12,4 +12,4 @@ struct HelpLine {
 
 // The lines, each a key and what it does, in a dark panel over the middle of
 // the frame.
-void DrawHelpOverlay(std::span<const HelpLine> lines, Services& services);
+void DrawHelpOverlay(std::span<const HelpLine> lines, const char* title, Services& services);

@@ -102,9 +102,13 @@ void DrawSpring(Services& services, const Vec2& a, const Vec2& b) {
 
 // A hinge is a ring at its point; a motor a larger ring with an arrow along
 // its top, pointing the way it turns; a spring a zigzag. The study view
-// writes each joint's force beside it.
+// writes each joint's force beside it. The welds inside a drawn shape are
+// part of the shape: neither is drawn.
 void DrawJoints(const World& world, bool showForces, Services& services) {
     for (const Joint& joint : world.joints) {
+        if (joint.kind == JointKind::Weld) {
+            continue;
+        }
         const Vec2 a = PointPosition(world, joint.a);
         const int32_t x = RoundToInt32(a.x);
         const int32_t y = RoundToInt32(a.y);
@@ -123,12 +127,29 @@ void DrawJoints(const World& world, bool showForces, Services& services) {
                 DrawLine(services, x + 6 * way, y - 10, x + 3 * way, y - 7, kMotorColour);
                 break;
             }
+            case JointKind::Weld:
+                break;
         }
         if (showForces) {
             char text[32];
             std::snprintf(text, sizeof text, "%.1f", static_cast<double>(joint.force));
             DrawString(services, x + 6, y + 4, text, kWhite, kBlack);
         }
+    }
+}
+
+// A gesture's points joined in order, and the last to the mouse: the
+// drawing so far, or the line from a spring's or a rope's first end.
+void DrawSketch(const FrameOptions& options, Services& services) {
+    if (options.sketch.empty()) {
+        return;
+    }
+    for (size_t i = 0; i < options.sketch.size(); ++i) {
+        const Vec2& from = options.sketch[i];
+        const bool last = i + 1 == options.sketch.size();
+        const int32_t toX = last ? options.mouseX : RoundToInt32(options.sketch[i + 1].x);
+        const int32_t toY = last ? options.mouseY : RoundToInt32(options.sketch[i + 1].y);
+        DrawLine(services, RoundToInt32(from.x), RoundToInt32(from.y), toX, toY, kWhite);
     }
 }
 
@@ -158,6 +179,10 @@ void DrawHeadsUpText(const World& world, int32_t framesPerSecond, const FrameOpt
     }
     if (options.replaying) {
         DrawString(services, 10, y, "replay", kWhite, kBlack);
+        y += 16;
+    }
+    if (!options.gesture.empty()) {
+        DrawString(services, 10, y, std::string(options.gesture), kWhite, kBlack);
         y += 16;
     }
     if (!options.note.empty()) {
@@ -203,13 +228,14 @@ void RenderFrame(const World& world, const Lighting& lighting, int32_t framesPer
         DrawStudyView(world, lighting, {options.trace, options.frameMilliseconds, options.showTimes},
                       services);
     }
+    DrawSketch(options, services);
     DrawMouseMarker(options, services);
     DrawHeadsUpText(world, framesPerSecond, options, services);
     if (options.timeline) {
         DrawTimeline(*options.timeline, services);
     }
     if (!options.help.empty()) {
-        DrawHelpOverlay(options.help, services);
+        DrawHelpOverlay(options.help, options.helpTitle, services);
     }
     EndDrawing(services);
     if (options.drawMilliseconds != nullptr) {

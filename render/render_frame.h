@@ -29,6 +29,11 @@ struct FrameOptions {
     bool replaying = false;            // a text line "replay" below those
     std::optional<Timeline> timeline;  // a bar along the bottom with the pass number
     std::span<const HelpLine> help;    // when not empty, the key help on top of all
+    const char* helpTitle = "tumble: keys";
+    // A building gesture under way: a line saying what it waits for, below
+    // the counts, and white lines through its points to the mouse.
+    std::string_view gesture;
+    std::span<const Vec2> sketch;
     int32_t mouseX = 0;                // where the red marker stands in for the pointer
     int32_t mouseY = 0;
     std::string_view note;         // a short word below the counts, when not empty

@@ -14,6 +14,7 @@
 #include "session/figures_csv.h"
 #include "session/state_dump.h"
 #include "world/factories.h"
+#include "world/outline_pieces.h"
 
 namespace {
 
@@ -230,6 +231,47 @@ bool BuildJoint(Session& session, const ScriptCommand& command, const Output&,
     return true;
 }
 
+static_assert(kMaxOutlineCorners == 32, "the draw command's help names the limit");
+
+std::vector<Vec2> OutlineOf(const ScriptCommand& command) {
+    std::vector<Vec2> outline;
+    for (std::size_t i = 0; i + 1 < command.outline.size(); i += 2) {
+        outline.push_back({static_cast<double>(command.outline[i]),
+                           static_cast<double>(command.outline[i + 1])});
+    }
+    return outline;
+}
+
+bool Drawable(const Session& session, const ScriptCommand& command, std::string& why) {
+    return CanDraw(session.world, OutlineOf(command), why);
+}
+
+bool DrawShape(Session& session, const ScriptCommand& command, const Output&, std::string& error) {
+    if (!Draw(session.world, OutlineOf(command), error)) {
+        return false;
+    }
+    RecastShadows(session);
+    return true;
+}
+
+Vec2 PointOf(const ScriptCommand& command) {
+    return {static_cast<double>(command.x), static_cast<double>(command.y)};
+}
+
+bool Erasable(const Session& session, const ScriptCommand& command, std::string& why) {
+    return CanErase(session.world, PointOf(command), why);
+}
+
+// Shadows are cast again at once, so that no frame shows the shadow of a
+// body that is gone.
+bool EraseAt(Session& session, const ScriptCommand& command, const Output&, std::string& error) {
+    if (!Erase(session.world, PointOf(command), error)) {
+        return false;
+    }
+    RecastShadows(session);
+    return true;
+}
+
 bool SwitchBreakable(Session& session, const ScriptCommand& command, const Output&, std::string&) {
     session.breakable = command.on;
     return true;
@@ -289,6 +331,10 @@ constexpr CommandRow kCommands[] = {
      "a hinge at (X, Y) turning its body at SPEED turns a minute (+: clockwise)", BuildJoint, Buildable},
     {"breakable", CommandKind::Breakable, Role::Input, Arguments::Switch, "on|off", 0, 0,
      "joints made from now on break at their limit, or never", SwitchBreakable},
+    {"draw", CommandKind::Draw, Role::Input, Arguments::Outline, "X1 Y1 X2 Y2 X3 Y3 …", -kMaxScriptCoordinate,
+     kMaxScriptCoordinate, "a body of the outline through the points (at most 32 corners)", DrawShape, Drawable},
+    {"erase", CommandKind::Erase, Role::Input, Arguments::Point, "X Y", -kMaxScriptCoordinate, kMaxScriptCoordinate,
+     "erase the body at (X, Y) with its joints (a drawn shape whole)", EraseAt, Erasable},
     {"dump", CommandKind::Dump, Role::Output, Arguments::None, "", 0, 0,
      "print the state of the world as one line of JSON", PrintDump},
     {"hash", CommandKind::Hash, Role::Output, Arguments::None, "", 0, 0,

@@ -26,6 +26,7 @@ enum class Arguments {
     TwoPoints,   // rope X1 Y1 X2 Y2: two Points
     Spring,      // spring X1 Y1 X2 Y2 weak|medium|stiff: two Points and a strength
     Motor,       // motor X Y SPEED: a Point and a whole number within ±kMaxMotorSpeed
+    Outline,     // draw X1 Y1 X2 Y2 X3 Y3 …: three Points or more
 };
 
 // What a command does to the session; false, saying why in `error`, when it

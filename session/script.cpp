@@ -89,12 +89,11 @@ bool ParsePoint(const CommandRow& row, std::string_view xToken, std::string_view
     return true;
 }
 
-constexpr std::string_view kStrengthNames[] = {"weak", "medium", "stiff"};
-
 bool ParseStrength(std::string_view token, SpringStrength& strength, std::string& error) {
-    for (int32_t i = 0; i < 3; ++i) {
-        if (token == kStrengthNames[i]) {
-            strength = static_cast<SpringStrength>(i);
+    for (SpringStrength candidate :
+         {SpringStrength::Weak, SpringStrength::Medium, SpringStrength::Stiff}) {
+        if (token == SpringStrengthName(candidate)) {
+            strength = candidate;
             return true;
         }
     }
@@ -113,10 +112,30 @@ bool ParseSecondPoint(const CommandRow& row, std::string_view xToken, std::strin
     return true;
 }
 
+// How many arguments a command of this shape takes (an outline: at least).
+// The corners of a drawing, as pairs of coordinates each within the row's range.
+bool ParseOutline(const CommandRow& row, std::span<const std::string_view> arguments,
+                  ScriptCommand& command, std::string& error) {
+    if (arguments.size() % 2 != 0) {
+        error = "an outline's corners come in pairs (usage: " + CommandUsage(row) + ")";
+        return false;
+    }
+    for (std::string_view token : arguments) {
+        int64_t value = 0;
+        if (!ParseInteger(token, row.min, row.max, value, error)) {
+            return false;
+        }
+        command.outline.push_back(static_cast<int32_t>(value));
+    }
+    return true;
+}
+
 size_t ArgumentCount(Arguments arguments) {
     switch (arguments) {
         case Arguments::None:
             return 0;
+        case Arguments::Outline:
+            return 6;
         case Arguments::Point:
             return 2;
         case Arguments::ShapePoint:
@@ -164,6 +183,8 @@ bool ParseArguments(const CommandRow& row, std::span<const std::string_view> arg
             return ParsePoint(row, arguments[0], arguments[1], command, error) &&
                    ParseInteger(arguments[2], -kMaxMotorSpeed, kMaxMotorSpeed, command.count,
                                 error);
+        case Arguments::Outline:
+            return ParseOutline(row, arguments, command, error);
     }
     return false;
 }
@@ -193,10 +214,17 @@ std::string FormatArguments(const CommandRow& row, const ScriptCommand& command)
         case Arguments::Spring:
             return " " + std::to_string(command.x) + " " + std::to_string(command.y) + " " +
                    std::to_string(command.x2) + " " + std::to_string(command.y2) + " " +
-                   std::string(kStrengthNames[static_cast<int32_t>(command.strength)]);
+                   std::string(SpringStrengthName(command.strength));
         case Arguments::Motor:
             return " " + std::to_string(command.x) + " " + std::to_string(command.y) + " " +
                    std::to_string(command.count);
+        case Arguments::Outline: {
+            std::string text;
+            for (int32_t coordinate : command.outline) {
+                text += " " + std::to_string(coordinate);
+            }
+            return text;
+        }
     }
     return "";
 }
@@ -219,7 +247,8 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& command, std::string&
     }
     command.kind = row->kind;
     const size_t expected = ArgumentCount(row->arguments);
-    if (tokens.size() - 1 != expected) {
+    const bool atLeast = row->arguments == Arguments::Outline;
+    if (tokens.size() - 1 < expected || (!atLeast && tokens.size() - 1 > expected)) {
         error =
             std::string(tokens.size() - 1 < expected ? "missing argument" : "too many arguments") +
             " (usage: " + CommandUsage(*row) + ")";

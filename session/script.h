@@ -51,6 +51,8 @@ enum class CommandKind {
     Rope,
     Motor,
     Breakable,
+    Draw,
+    Erase,
 };
 
 // One command with its arguments; which fields it uses, its row says.
@@ -66,6 +68,7 @@ struct ScriptCommand {
     bool on = false;             // a switch: soft, gravity, rest
     Shape shape = Shape::Box40;  // shape, choose
     SpringStrength strength = SpringStrength::Medium;  // spring
+    std::vector<int32_t> outline;  // draw: x1, y1, x2, y2, … of the corners in order
 };
 
 // Parses one line. On a malformed line returns false and says why in `error`

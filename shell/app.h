@@ -12,6 +12,7 @@
 #include "session/recording.h"
 #include "session/replay.h"
 #include "session/session.h"
+#include "shell/building_tools.h"
 
 struct FrameTimer {
     double elapsed = 0;           // milliseconds since lastMark, worked out every pass
@@ -22,7 +23,7 @@ struct FrameTimer {
 
 // What only the window has besides the shared play state.
 struct WindowState {
-    bool help = false;                   // the key overlay is drawn over the frame
+    int32_t helpPage = 0;                // the page of the key overlay drawn over the frame; 0: none
     bool screenshotPending = false;      // the next frame is also written to a file
     bool leftButtonWasDown = false;      // as the previous mouse poll saw it
     bool rightButtonWasDown = false;     // likewise
@@ -39,6 +40,7 @@ struct WindowState {
     // pass and idles in between; the recording keeps the idle passes.
     int32_t slowness = 1;    // 1, 2, 4 or 8
     int32_t slowPasses = 0;  // passes run at this speed, modulo slowness
+    BuildGesture gesture;    // a spring, a rope or a drawing under way
 };
 
 struct App {

@@ -1,16 +1,23 @@
 #include "shell/keys.h"
 
+#include <array>
 #include <vector>
 
-std::span<const HelpLine> KeyHelpLines() {
-    static const std::vector<HelpLine> lines = [] {
-        std::vector<HelpLine> named;
+std::span<const HelpLine> KeyHelpLines(int32_t page) {
+    static const std::array<std::vector<HelpLine>, kHelpPages + 1> pages = [] {
+        std::array<std::vector<HelpLine>, kHelpPages + 1> named;
         for (const KeyBinding& binding : kKeyTable) {
             if (binding.name != nullptr) {
-                named.push_back({binding.name, binding.help});
+                named[0].push_back({binding.name, binding.help});
+                named[binding.page].push_back({binding.name, binding.help});
             }
         }
         return named;
     }();
-    return lines;
+    return page >= 0 && page <= kHelpPages ? std::span<const HelpLine>(pages[page])
+                                           : std::span<const HelpLine>();
+}
+
+const char* HelpPageTitle(int32_t page) {
+    return page == 2 ? "tumble: building keys" : "tumble: keys";
 }

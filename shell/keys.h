@@ -30,12 +30,20 @@ enum class KeyAction {
     RemoveLight,
     NextColour,
     Resize,  // by the sum of the amounts of the keys released
+    Hinge,
+    Spring,  // a press at each end
+    Rope,    // likewise
+    Motor,   // with Shift: anticlockwise
+    Breakable,
+    DrawShape,  // begins a drawing, and makes it
+    Erase,
     SoftOrHard,
     Pause,
     StepOnce,
     NextView,
     Help,
     Screenshot,
+    SpringStrength,
     Slower,
     Faster,
     StepBack,     // held: one pass a frame
@@ -52,6 +60,7 @@ struct KeyBinding {
     const char* help;
     KeyAction action;
     int32_t amount = 0;  // Resize: how much the radius changes
+    int32_t page = 1;    // the page of the help overlay that lists it
 };
 
 inline constexpr KeyBinding kKeyTable[] = {
@@ -74,7 +83,7 @@ inline constexpr KeyBinding kKeyTable[] = {
      -kLightRadiusStep},
     {kKeyEquals, nullptr, nullptr, KeyAction::Resize, kLightRadiusStep},
     {kKeyS, "S", "soft shadows on or off", KeyAction::SoftOrHard},
-    {kKeyH, "H or F1", "show or hide the key help", KeyAction::Help},
+    {kKeyH, "H or F1", "the key help, the building keys, neither", KeyAction::Help},
     {kKeyF1, nullptr, nullptr, KeyAction::Help},
     {kKeyF12, "F12", "save the frame as a PNG", KeyAction::Screenshot},
     {kKeyLeftBracket, "[ and ]", "half or twice the speed, from 1 down to 1/8", KeyAction::Slower},
@@ -82,6 +91,15 @@ inline constexpr KeyBinding kKeyTable[] = {
     {kKeyLeft, "Left", "back one step, while paused (hold: play backwards)", KeyAction::StepBack},
     {kKeyRight, "Right", "forward one step, while paused (hold: play on)", KeyAction::StepForward},
     {kKeyEscape, "Escape", "quit (so does the close box)", KeyAction::None},
+    // The building keys: the help's second page.
+    {kKeyJ, "J", "hinge the body at the mouse to what is beneath", KeyAction::Hinge, 0, 2},
+    {kKeyM, "M", "motor at the mouse (with Shift: anticlockwise)", KeyAction::Motor, 0, 2},
+    {kKeyN, "N", "spring: N at one end, N again at the other", KeyAction::Spring, 0, 2},
+    {kKeyV, "V", "next spring strength: weak, medium, stiff", KeyAction::SpringStrength, 0, 2},
+    {kKeyT, "T", "rope: T at one end, T again at the other", KeyAction::Rope, 0, 2},
+    {kKeyB, "B", "joints made from now on breakable, or not", KeyAction::Breakable, 0, 2},
+    {kKeyW, "W", "draw: W, then click or drag an outline, W again", KeyAction::DrawShape, 0, 2},
+    {kKeyE, "E", "erase the body at the mouse with its joints", KeyAction::Erase, 0, 2},
 };
 
 // Whether the action repeats every frame while its key is held, rather than
@@ -90,5 +108,10 @@ constexpr bool ActsWhileHeld(KeyAction action) {
     return action == KeyAction::StepBack || action == KeyAction::StepForward;
 }
 
-// The table's lines of help, one per named key.
-std::span<const HelpLine> KeyHelpLines();
+// The table's lines of help, one per named key; of one page of the overlay
+// (1: the keys, 2: the building keys) or of all (0).
+constexpr int32_t kHelpPages = 2;
+std::span<const HelpLine> KeyHelpLines(int32_t page = 0);
+
+// The overlay's title for a page.
+const char* HelpPageTitle(int32_t page);

@@ -57,9 +57,13 @@ void ShowFrame(App& app, Services& services) {
         options.timeline =
             Timeline{FirstSessionPass(session), LastSessionPass(session), session.passes};
     }
-    if (app.window.help) {
-        options.help = KeyHelpLines();
+    if (app.window.helpPage > 0) {
+        options.help = KeyHelpLines(app.window.helpPage);
+        options.helpTitle = HelpPageTitle(app.window.helpPage);
     }
+    const std::string gesture = GestureLine(app.window.gesture);
+    options.gesture = gesture;
+    options.sketch = app.window.gesture.points;
     options.mouseX = session.mouseX;
     options.mouseY = session.mouseY;
     options.note = CurrentNote(app, services);
@@ -157,8 +161,17 @@ void FollowPointer(App& app, Services& services) {
 }
 
 // Pressed over a box, the left button grabs it; released, it lets go.
+// While a drawing is under way it draws instead.
 void HandleButton(App& app, Services& services) {
     const bool down = IsLeftButtonDown(services);
+    if (app.window.gesture.kind == BuildGesture::Kind::Drawing) {
+        if (down) {
+            AddDrawnPoint(app.window.gesture, app.session.mouseX, app.session.mouseY,
+                          !app.window.leftButtonWasDown);
+        }
+        app.window.leftButtonWasDown = down;
+        return;
+    }
     if (down && !app.window.leftButtonWasDown) {
         Act(app, services, Command(CommandKind::Grab));
     } else if (!down && app.window.leftButtonWasDown) {
@@ -205,6 +218,31 @@ void ResizeMouseLight(App& app, Services& services, int32_t amount) {
     }
 }
 
+bool ShiftIsDown(Services& services) {
+    return IsKeyDown(services, kKeyLeftShift) != 0 || IsKeyDown(services, kKeyRightShift) != 0;
+}
+
+// A spring's or a rope's key: the first press marks an end, the second
+// makes it.
+void TwoPointGesture(App& app, Services& services, BuildGesture::Kind kind) {
+    const std::optional<ScriptCommand> command =
+        PressTwoPointKey(app.window.gesture, kind, app.session.mouseX, app.session.mouseY);
+    if (command) {
+        Act(app, services, *command);
+    }
+}
+
+// The drawing key: begins a drawing, or makes the one under way.
+void DrawingGesture(App& app, Services& services) {
+    std::string error;
+    const std::optional<ScriptCommand> command = PressDrawingKey(app.window.gesture, error);
+    if (!error.empty()) {
+        Note(app, services, error);
+    } else if (command) {
+        Act(app, services, *command);
+    }
+}
+
 // What a key does, as the script command it is where it changes the scene.
 void Perform(App& app, Services& services, KeyAction action, int32_t amount) {
     Session& session = app.session;
@@ -243,6 +281,31 @@ void Perform(App& app, Services& services, KeyAction action, int32_t amount) {
             return Act(app, services, Command(CommandKind::Colour));
         case KeyAction::Resize:
             return ResizeMouseLight(app, services, amount);
+        case KeyAction::Hinge:
+            return Act(app, services, AtMouse(CommandKind::Hinge, session));
+        case KeyAction::Motor:
+            command = AtMouse(CommandKind::Motor, session);
+            command.count = ShiftIsDown(services) ? -kKeyMotorSpeed : kKeyMotorSpeed;
+            return Act(app, services, command);
+        case KeyAction::Spring:
+        case KeyAction::Rope:
+            return TwoPointGesture(app, services,
+                                   action == KeyAction::Spring ? BuildGesture::Kind::Spring
+                                                               : BuildGesture::Kind::Rope);
+        case KeyAction::Breakable:
+            command = Command(CommandKind::Breakable);
+            command.on = !session.breakable;
+            Note(app, services, command.on ? "joints made now break" : "joints made now hold");
+            return Act(app, services, command);
+        case KeyAction::DrawShape:
+            return DrawingGesture(app, services);
+        case KeyAction::Erase:
+            return Act(app, services, AtMouse(CommandKind::Erase, session));
+        case KeyAction::SpringStrength:
+            NextSpringStrength(app.window.gesture);
+            Note(app, services, std::string(SpringStrengthName(app.window.gesture.strength)) +
+                                    " springs");
+            return;
         case KeyAction::SoftOrHard:
             command = Command(CommandKind::Soft);
             command.on = !session.lighting.softShadows;
@@ -262,7 +325,7 @@ void Perform(App& app, Services& services, KeyAction action, int32_t amount) {
             command.view = NextView(play.view);
             return Act(app, services, command);
         case KeyAction::Help:
-            app.window.help = !app.window.help;
+            app.window.helpPage = (app.window.helpPage + 1) % (kHelpPages + 1);
             return;
         case KeyAction::Screenshot:
             app.window.screenshotPending = true;

@@ -29,6 +29,8 @@ enum class JointKind : int8_t {
     Hinge,   // the two points stay together; the bodies turn freely about them
     Spring,  // the points are pulled toward their rest length apart
     Motor,   // a hinge that also turns its first body against the second at a set speed
+    Weld,    // one of the two hinges at the ends of the side two pieces of a drawn
+             // shape share: together they hold the pieces as one rigid body
 };
 
 struct Joint {
@@ -73,8 +75,8 @@ Vec2 PointPosition(const World& world, const BodyPoint& point);
 // registry, everything else zero.
 Ref<Joint> CreateJoint(World& world, JointKind kind, const BodyPoint& a, const BodyPoint& b);
 
-// Whether a hinge, a motor or a rope's link joins the two bodies (which then
-// do not collide).
+// Whether a hinge, a motor, a weld or a rope's link joins the two bodies
+// (which then do not collide).
 bool HingedTogether(const World& world, BodyRef a, BodyRef b);
 
 // The cosine and sine of an angle in radians (|angle| ≤ π), from a series of

@@ -359,14 +359,14 @@ double OutlineArea(const std::vector<Vec2>& corners) {
     return twice / 2;
 }
 
-OutlinePieces SplitOutline(const std::vector<Vec2>& outline) {
+std::vector<Vec2> OutlineCorners(const std::vector<Vec2>& drawn, std::string& error) {
     std::vector<Vec2> points;
-    for (const Vec2& p : outline) {
+    for (const Vec2& p : drawn) {
         // Written so that a NaN fails too.
         if (!(p.x >= -kFarthestCoordinate && p.x <= kFarthestCoordinate &&
               p.y >= -kFarthestCoordinate && p.y <= kFarthestCoordinate)) {
-            return Refuse(
-                "the outline has a point that is not a number or lies far off the screen");
+            error = "the outline has a point that is not a number or lies far off the screen";
+            return {};
         }
         if (points.empty() || DistanceSquared(points.back(), p) > kSamePointSquared) {
             points.push_back(p);
@@ -376,12 +376,20 @@ OutlinePieces SplitOutline(const std::vector<Vec2>& outline) {
            DistanceSquared(points.back(), points.front()) <= kSamePointSquared) {
         points.pop_back();
     }
-    if (points.size() > static_cast<size_t>(kMaxOutlinePoints)) {
-        return Refuse("the outline was drawn with " + std::to_string(points.size()) +
-                      " points, at most " + std::to_string(kMaxOutlinePoints) + " may be used");
+    if (points.size() > static_cast<size_t>(kMaxDrawnPoints)) {
+        error = "the outline was drawn with " + std::to_string(points.size()) +
+                " points, at most " + std::to_string(kMaxDrawnPoints) + " may be used";
+        return {};
     }
+    return CleanOutline(points);
+}
 
-    std::vector<Vec2> corners = CleanOutline(points);
+OutlinePieces SplitOutline(const std::vector<Vec2>& outline) {
+    std::string error;
+    std::vector<Vec2> corners = OutlineCorners(outline, error);
+    if (!error.empty()) {
+        return Refuse(error);
+    }
     if (corners.size() < 3) {
         return Refuse("an outline needs at least 3 corners");
     }

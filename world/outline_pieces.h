@@ -25,7 +25,7 @@ constexpr int32_t kMaxPieceCorners = 8;       // the most corners of one convex 
 constexpr double kSmallestOutlineArea = 100;  // px²: anything smaller is "too small"
 // The most points a drawing may hand over once repeated points are dropped
 // (a minute of dragging); it bounds the time the clean-up takes.
-constexpr int32_t kMaxOutlinePoints = 4096;
+constexpr int32_t kMaxDrawnPoints = 4096;
 
 struct OutlinePieces {
     // Each piece convex (every corner turns strictly the same way), with 3 to
@@ -48,7 +48,7 @@ struct OutlinePieces {
 // 0.7 px off its line).
 //
 // Refused, with the reason in `error`: a point that is not a number or has a
-// coordinate beyond ±10⁷ px; more than kMaxOutlinePoints points; fewer than 3
+// coordinate beyond ±10⁷ px; more than kMaxDrawnPoints points; fewer than 3
 // or more than kMaxOutlineCorners corners once cleaned; an outline that
 // crosses or touches itself (two sides that are not neighbours meet, or two
 // neighbours fold back onto each other); an area below kSmallestOutlineArea;
@@ -60,6 +60,12 @@ struct OutlinePieces {
 // convex and has at most kMaxPieceCorners corners. The same points give the
 // same pieces in the same order.
 OutlinePieces SplitOutline(const std::vector<Vec2>& outline);
+
+// The clean-up alone: the corners SplitOutline would split (none, with
+// `error` saying why, for a point that is not a number or lies far off, or
+// for too many points). What the window turns a drawing into before it
+// becomes a command, so that a long drag makes a short line.
+std::vector<Vec2> OutlineCorners(const std::vector<Vec2>& drawn, std::string& error);
 
 // The signed area of the polygon with these corners in order: positive when
 // they run clockwise on the screen, 0 for fewer than 3 corners. It is the

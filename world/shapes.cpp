@@ -79,11 +79,11 @@ void DropShape(World& world, Shape shape, int32_t x, int32_t y) {
 
 BodyRef CreatePolygonBody(World& world, const ShapeCorner* corners, int32_t count,
                         const int32_t (*braces)[2], int32_t braceCount) {
-    if (count < 3 || count > 6) {
+    if (count < 3 || count > kMaxPolygonCorners) {
         return {};
     }
     BodyRef body = CreateBody(world, 1.0f, 1.0f);
-    ParticleRef p[6];
+    ParticleRef p[kMaxPolygonCorners];
     for (int32_t i = 0; i < count; ++i) {
         p[i] = CreateParticle(world, body, static_cast<float>(corners[i].x),
                               static_cast<float>(corners[i].y));

@@ -34,11 +34,12 @@ Shape NextShape(Shape shape);
 // that the mean of the corners is (x, y) up to that rounding.
 void DropShape(World& world, Shape shape, int32_t x, int32_t y);
 
-// A convex body of mass 1 and friction 1 with `count` (3 … 6) corners
+// A convex body of mass 1 and friction 1 with `count` (3 … 8) corners
 // given in order around it; its sides, of stiffness 1, owned by the body and
 // made from the last corner back to the first (as a box's); then
 // `braceCount` braces of stiffness 1, pairs of corner numbers from 1, owned
-// by the world body. None, and nothing created, for a count outside 3 … 6.
+// by the world body. None, and nothing created, for a count outside 3 … 8.
+constexpr int32_t kMaxPolygonCorners = 8;
 struct ShapeCorner {
     double x;
     double y;

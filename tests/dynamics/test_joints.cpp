@@ -240,7 +240,7 @@ TEST(Joints, HingedBodiesDoNotCollideWhileOverlappingUnhingedOnesDo) {
 }
 
 TEST(Joints, ABreakableHingeHoldsWhatItCanAndBreaksUnderMore) {
-    for (const float mass : {5.0f, 20.0f}) {
+    for (const float mass : {20.0f, 80.0f}) {
         World world;
         StartSwingWorld(world);
         DropBox(world, 320, 200);

@@ -37,7 +37,7 @@ void Require(bool holds, const char* what, const std::string& detail) {
 bool SameCommand(const ScriptCommand& a, const ScriptCommand& b) {
     return a.kind == b.kind && a.x == b.x && a.y == b.y && a.count == b.count && a.view == b.view &&
            a.file == b.file && a.on == b.on && a.shape == b.shape && a.x2 == b.x2 && a.y2 == b.y2 &&
-           a.strength == b.strength;
+           a.strength == b.strength && a.outline == b.outline;
 }
 
 // What a line the reader accepted must hold, and that its command reads the
@@ -60,6 +60,12 @@ void CheckAccepted(const ScriptCommand& c, const std::string& line) {
     Require(row->arguments != Arguments::Motor ||
                 (c.count >= -kMaxMotorSpeed && c.count <= kMaxMotorSpeed),
             "a motor's speed out of its range was accepted", line);
+    bool outlineWithin = c.outline.size() % 2 == 0;
+    for (int32_t coordinate : c.outline) {
+        outlineWithin = outlineWithin && within(coordinate);
+    }
+    Require(row->arguments != Arguments::Outline || (c.outline.size() >= 6 && outlineWithin),
+            "an outline of too few corners, or one beyond the coordinate limit, was accepted", line);
     Require(row->arguments != Arguments::Count || within(c.count),
             "a number out of its range was accepted", line);
     if (c.kind == CommandKind::Shot) {

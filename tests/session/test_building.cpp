@@ -60,7 +60,8 @@ TEST(Building, AJointThatCannotBeMadeStopsTheScriptWithItsLineAndWhy) {
 
 TEST(Building, TheCommandsReadBackAsTheRecordingsWriteThem) {
     for (const char* line : {"hinge 320 -5", "spring 1 2 3 4 weak", "spring 1 2 3 4 stiff",
-                             "rope 10 20 300 400", "motor 320 240 -60", "breakable on"}) {
+                             "rope 10 20 300 400", "motor 320 240 -60", "breakable on",
+                             "draw 1 2 3 4 5 6", "draw -1 2 30 4 5 60 7 -8", "erase 5 6"}) {
         ScriptCommand command;
         std::string error;
         ASSERT_TRUE(ParseScriptLine(line, command, error)) << line << ": " << error;
@@ -72,6 +73,38 @@ TEST(Building, TheCommandsReadBackAsTheRecordingsWriteThem) {
     EXPECT_EQ(error, "unknown strength 'soft' (weak, medium or stiff)");
     EXPECT_FALSE(ParseScriptLine("motor 1 2 601", command, error));
     EXPECT_FALSE(ParseScriptLine("rope 1 2 3", command, error));
+    EXPECT_FALSE(ParseScriptLine("draw 1 2 3 4", command, error));
+    EXPECT_EQ(error, "missing argument (usage: draw X1 Y1 X2 Y2 X3 Y3 …)");
+    EXPECT_FALSE(ParseScriptLine("draw 1 2 3 4 5 6 7", command, error));
+    EXPECT_EQ(error, "an outline's corners come in pairs (usage: draw X1 Y1 X2 Y2 X3 Y3 …)");
+}
+
+TEST(Building, ADrawingOrAnEraseThatCannotBeDoneStopsTheScriptWithItsLineAndWhy) {
+    const char* const cases[][2] = {
+        {"draw 100 100 200 200 200 100 100 200", "the outline crosses itself"},
+        {"draw 100 100 105 100 105 105", "the outline is too small"},
+        {"erase 500 400", "no body at (500, 400) to erase"},
+    };
+    for (const auto& [line, why] : cases) {
+        Session session;
+        StartSession(session);
+        const ScriptRun run = RunText(session, std::string("box 300 200\n") + line + "\n");
+        EXPECT_EQ(run.status, 2) << line;
+        EXPECT_NE(run.out.find("line 2"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(why), std::string::npos) << run.out;
+        EXPECT_EQ(session.world.bodies.Size(), 2) << line;
+    }
+}
+
+TEST(Building, GoingBackBringsAnErasedShapeBackAsItWas) {
+    Session session;
+    StartSession(session);
+    ASSERT_EQ(RunText(session, "gravity on\ndraw 200 100 240 100 240 180 320 180 320 220 200 220\n"
+                               "rope 400 100 400 200\nstep 3\n").status, 0);
+    const std::string before = HashSession(session);
+    const ScriptRun erased = RunText(session, "erase 300 200\nerase 400 150\nstep 1\nback 1\nhash\n");
+    ASSERT_EQ(erased.status, 0) << erased.out;
+    EXPECT_NE(erased.out.find(before), std::string::npos) << erased.out << " against " << before;
 }
 
 TEST(Building, BreakableMarksTheJointsMadeAfterIt) {

@@ -41,6 +41,19 @@ class RandomLines {
     std::string Point() {
         return std::to_string(Uniform(200, 440)) + " " + std::to_string(Uniform(140, 340));
     }
+    // A triangle, or an L of two or three pieces, about a random point.
+    std::string Outline() {
+        const int32_t x = Uniform(200, 440), y = Uniform(140, 340), size = Uniform(12, 50);
+        const int32_t shape[][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+        const int32_t corners = Uniform(0, 1) ? 3 : 6;
+        std::string text;
+        for (int32_t i = 0; i < corners; ++i) {
+            const int32_t k = corners == 3 ? i * 2 % 6 : i;  // 0, 2, 4: a triangle
+            text += (i ? " " : "") + std::to_string(x + shape[k][0] * size) + " " +
+                    std::to_string(y + shape[k][1] * size);
+        }
+        return text;
+    }
     std::string Line() {
         static const char* const kShapes[] = {"box40", "small", "big", "plank", "triangle", "hexagon"};
         switch (Uniform(0, 29)) {
@@ -66,6 +79,8 @@ class RandomLines {
             case 20: return "rope " + Point() + " " + Point();
             case 21: return "motor " + Point() + " " + std::to_string(Uniform(-120, 120));
             case 22: return Uniform(0, 1) ? "breakable on" : "breakable off";
+            case 23: return "erase " + Point();
+            case 24: return "draw " + Outline();
             default: return "step 1";
         }
     }

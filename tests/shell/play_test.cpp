@@ -219,13 +219,19 @@ TEST_F(Play, FFreezesTheLightAndReleasesItToTheMouse) {
     EXPECT_EQ(light.x, 300);
 }
 
-TEST_F(Play, HAndF1ShowAndHideTheHelp) {
+TEST_F(Play, HAndF1ShowTheKeysThenTheBuildingKeysThenHideThem) {
     program.Run(1);
     constexpr uint32_t kPanel = MakeColour(32, 32, 48);
     EXPECT_EQ(Count(program.Read(), kPanel), 0);
     Tap(kKeyH);
     program.Run(1);
-    EXPECT_GT(Count(program.Read(), kPanel), 50000);
+    const int32_t keys = Count(program.Read(), kPanel);
+    EXPECT_GT(keys, 50000);
+    Tap(kKeyH);  // the second page, the building keys: fewer lines
+    program.Run(1);
+    const int32_t building = Count(program.Read(), kPanel);
+    EXPECT_GT(building, 20000);
+    EXPECT_LT(building, keys);
     Tap(kKeyF1);
     program.Run(1);
     EXPECT_EQ(Count(program.Read(), kPanel), 0);

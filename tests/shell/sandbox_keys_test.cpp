@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "dynamics/drag.h"
 #include "session/recording.h"
 #include "session/state_dump.h"
 #include "session/state_hash.h"
@@ -30,6 +31,19 @@ class SandboxKeys : public ::testing::Test {
         const Screen screen = program.Read();
         return static_cast<int32_t>(
             std::count(screen.pixels.begin(), screen.pixels.end(), kYellow));
+    }
+
+    // Moves the pointer to (x, y) and lets a pass see it.
+    void MoveTo(int32_t x, int32_t y) {
+        input.MoveMouse(x - session.mouseX, y - session.mouseY);
+        program.Run(1);
+    }
+
+    void Click() {
+        input.leftButton = true;
+        program.Run(1);
+        input.leftButton = false;
+        program.Run(1);
     }
 
     const Body& LastBody() {
@@ -146,6 +160,82 @@ TEST_F(SandboxKeys, ARecordingOfTheSandboxKeysRebuildsTheSameWorld) {
     EXPECT_EQ(DumpSession(sim), DumpState(session));
     EXPECT_EQ(HashSession(sim), HashText(HashState(session)));
     EXPECT_EQ(sim.play.shape, Shape::SmallBox);
+}
+
+// The building keys make the joints their commands make, at the mouse;
+// a spring and a rope take a press at each end.
+TEST_F(SandboxKeys, TheBuildingKeysHingeSpringRopeAndTurnAtTheMouse) {
+    MoveTo(200, 200);
+    program.Tap(kKeySpace);
+    MoveTo(400, 200);
+    program.Tap(kKeySpace);
+    program.Tap(kKeyJ);  // the second box hinged to the background
+    ASSERT_EQ(session.world.joints.Size(), 1);
+    EXPECT_EQ(session.world.joints.begin()->kind, JointKind::Hinge);
+
+    program.Tap(kKeyV);  // medium to stiff
+    MoveTo(200, 200);
+    program.Tap(kKeyN);
+    EXPECT_EQ(session.world.joints.Size(), 1);  // one end marked, nothing made yet
+    MoveTo(400, 210);
+    program.Tap(kKeyN);
+    ASSERT_EQ(session.world.joints.Size(), 2);
+    auto second = session.world.joints.begin();
+    ++second;
+    const Joint& spring = *second;
+    EXPECT_EQ(spring.kind, JointKind::Spring);
+    EXPECT_EQ(spring.stiffness, SpringStiffness(SpringStrength::Stiff));
+
+    MoveTo(100, 100);
+    program.Tap(kKeyT);
+    MoveTo(100, 180);
+    program.Tap(kKeyT);
+    EXPECT_EQ(session.world.bodies.Size(), 3 + 5);  // five links of 16
+
+    MoveTo(200, 200);
+    input.keysDown[kKeyLeftShift] = 1;
+    program.Tap(kKeyM);
+    input.keysDown[kKeyLeftShift] = 0;
+    const Joint* motor = nullptr;
+    for (const Joint& joint : session.world.joints) motor = &joint;
+    ASSERT_EQ(motor->kind, JointKind::Motor);
+    EXPECT_LT(motor->turnPerStep.y, 0);  // anticlockwise
+
+    program.Tap(kKeyB);
+    EXPECT_TRUE(session.breakable);
+}
+
+// W begins a drawing, clicks and a held drag add to it, W again makes it; an
+// outline that crosses itself is refused on the screen and makes nothing.
+TEST_F(SandboxKeys, WDrawsAShapeFromClicksAndDragsAndEErasesIt) {
+    program.Tap(kKeyW);
+    MoveTo(200, 100);
+    Click();
+    MoveTo(260, 100);
+    Click();
+    input.leftButton = true;  // a drag down the right side and along the bottom
+    for (int32_t y = 100; y <= 160; y += 5) MoveTo(260, y);
+    for (int32_t x = 260; x >= 200; x -= 5) MoveTo(x, 160);
+    input.leftButton = false;
+    program.Run(1);
+    EXPECT_EQ(session.world.bodies.Size(), 1);  // nothing until W again
+    program.Tap(kKeyW);
+    ASSERT_EQ(session.world.bodies.Size(), 2);
+    EXPECT_EQ(LastBody().particleCount, 4);  // the drag's straight runs cleaned to corners
+    EXPECT_FALSE(IsGrabbing(session.world));  // drawing never grabbed
+
+    MoveTo(230, 130);
+    program.Tap(kKeyE);
+    EXPECT_EQ(session.world.bodies.Size(), 1);
+
+    program.Tap(kKeyW);
+    for (const auto& [x, y] : {std::pair{100, 100}, {200, 200}, {200, 100}, {100, 200}}) {
+        MoveTo(x, y);
+        Click();
+    }
+    program.Tap(kKeyW);
+    EXPECT_EQ(session.world.bodies.Size(), 1);
+    EXPECT_EQ(program.app.window.note, "the outline crosses itself");
 }
 
 }  // namespace

@@ -19,6 +19,17 @@
 
 namespace {
 
+// What tumble-sim prints running the run's script: its standard output, or
+// the error that stopped it.
+std::string Replayed(const StressResult& run) {
+    Session sim;
+    StartSession(sim);
+    std::istringstream script(run.script);
+    std::ostringstream out;
+    std::ostringstream err;
+    return RunScript(sim, script, out, err, nullptr) == 0 ? out.str() : "error: " + err.str();
+}
+
 class PassChecks : public ::testing::Test {
    protected:
     Session sim;
@@ -149,13 +160,7 @@ TEST(StressRuns, TheSameSeedGivesTheSameRunAndItsScriptReplaysIt) {
     EXPECT_EQ(first.script, second.script);
     EXPECT_EQ(first.dump, second.dump);
 
-    Session sim;
-    StartSession(sim);
-    std::istringstream script(first.script);
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(RunScript(sim, script, out, err, nullptr), 0) << err.str();
-    EXPECT_EQ(out.str(), first.dump + "\n");
+    EXPECT_EQ(Replayed(first), first.dump + "\n");
 
     options.seed = 6;
     EXPECT_NE(RunStress(options).script, first.script);
@@ -174,13 +179,37 @@ TEST(StressRuns, ARunThatGoesBackReplaysToTheSameWorld) {
     EXPECT_GE(result.counts.backs, 3);
     EXPECT_NE(result.script.find("\nback "), std::string::npos);
 
-    Session sim;
-    StartSession(sim);
-    std::istringstream script(result.script);
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(RunScript(sim, script, out, err, nullptr), 0) << err.str();
-    EXPECT_EQ(out.str(), result.dump + "\n");
+    EXPECT_EQ(Replayed(result), result.dump + "\n");
+}
+
+// Building at random, going back now and then: the checks hold, every kind
+// of building is met across a few seeds, and each run's script replays in
+// tumble-sim to the same world.
+TEST(StressRuns, RunsThatBuildMeetEveryKindOfBuildingAndReplayToTheSameWorld) {
+    StressCounts all;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        StressOptions options;
+        options.seed = seed;
+        options.passes = 600;
+        options.maxBoxes = 30;
+        options.buildEvery = 2;
+        options.backEvery = 8;
+        StressResult result = RunStress(options);
+        EXPECT_TRUE(result.passed) << seed << ": " << (result.problems.empty() ? "" : result.problems[0]);
+        all.jointsMade += result.counts.jointsMade;
+        all.jointsRefused += result.counts.jointsRefused;
+        all.jointsBroken += result.counts.jointsBroken;
+        all.shapesDrawn += result.counts.shapesDrawn;
+        all.outlinesRefused += result.counts.outlinesRefused;
+        all.erased += result.counts.erased;
+        EXPECT_EQ(Replayed(result), result.dump + "\n") << seed;
+    }
+    EXPECT_GT(all.jointsMade, 0);
+    EXPECT_GT(all.jointsRefused, 0);
+    EXPECT_GT(all.jointsBroken, 0);
+    EXPECT_GT(all.shapesDrawn, 0);
+    EXPECT_GT(all.outlinesRefused, 0);
+    EXPECT_GT(all.erased, 0);
 }
 
 TEST(StressRuns, AFailingPassStopsTheRunAndTheScriptEndsThere) {

@@ -14,14 +14,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tumble-stress [--seeds FIRST-LAST] [--passes N] [--max-boxes N]\n"
-    "                     [--tolerance PIXELS] [--back N] [--save DIR]\n"
+    "                     [--tolerance PIXELS] [--back N] [--build N] [--save DIR]\n"
     "Runs one random scene per seed (default 1-8) of N passes (default 2000) with\n"
     "up to --max-boxes boxes (default 300), checking the world after every pass.\n"
     "Once no box has been dropped for 100 passes, every particle must lie within\n"
     "a tolerance of the walls: from 1 pixel for a few boxes up to 39 for 300\n"
     "(docs/RELIABILITY.md), or --tolerance pixels. The scene of a failing seed is\n"
     "written to DIR/stress-seed-S.script (default DIR: .) for tumble-sim to replay.\n"
-    "With --back N, one episode in N goes back in time a few passes (back N).\n";
+    "With --back N, one episode in N goes back in time a few passes (back N).\n"
+    "With --build N, one episode in N builds: joints, drawn outlines, erasing.\n";
 
 struct Arguments {
     uint32_t firstSeed = 1;
@@ -62,6 +63,9 @@ bool ParseOption(std::string_view name, std::string_view value, Arguments& args)
     if (name == "--back") {
         return ParseNumber(value, options.backEvery) && options.backEvery >= 0;
     }
+    if (name == "--build") {
+        return ParseNumber(value, options.buildEvery) && options.buildEvery >= 0;
+    }
     if (name == "--save") {
         args.saveDir = value;
         return true;
@@ -97,6 +101,12 @@ void Report(uint32_t seed, const StressResult& r) {
         r.passed ? "ok" : "FAILED");
     if (c.backs > 0) {
         std::printf("seed %u: went back %d times\n", seed, c.backs);
+    }
+    if (c.jointsMade + c.jointsRefused + c.shapesDrawn + c.outlinesRefused + c.erased > 0) {
+        std::printf("seed %u: %d joints made, %d refused, %d broken; %d outlines drawn, "
+                    "%d refused; %d bodies erased\n",
+                    seed, c.jointsMade, c.jointsRefused, c.jointsBroken, c.shapesDrawn,
+                    c.outlinesRefused, c.erased);
     }
     for (const std::string& problem : r.problems) {
         std::printf("  %s\n", problem.c_str());

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "dynamics/construction.h"
 #include "dynamics/drag.h"
 #include "dynamics/gravity.h"
 #include "lighting/light.h"
@@ -69,6 +70,9 @@ class StressRun {
     void RunEpisode() {
         if (options_.backEvery > 0 && OneIn(options_.backEvery)) {
             return GoBack();
+        }
+        if (options_.buildEvery > 0 && OneIn(options_.buildEvery)) {
+            return Build();
         }
         if (!MayDrop()) {
             if (OneIn(4)) {
@@ -346,6 +350,100 @@ class StressRun {
                     break;
             }
             Steps(Uniform(0, 20));
+        }
+    }
+
+    // The construction kit at bodies, between bodies and on the background:
+    // joints of every kind (ropes up to a screen's diagonal, motors at any
+    // speed), breakable switched, outlines drawn about a point (some crossing
+    // themselves or too small, and refused), bodies erased; passes between.
+    void Build() {
+        for (int32_t n = Uniform(1, 5); n > 0; --n) {
+            const Vec2 at = SomeBoxPoint();
+            ScriptCommand command;
+            command.x = OneIn(5) ? Uniform(0, kRight) : ScreenX(at.x);
+            command.y = OneIn(5) ? Uniform(0, kBottom) : ScreenY(at.y);
+            const Vec2 other = SomeBoxPoint();
+            command.x2 = OneIn(5) ? Uniform(0, kRight) : ScreenX(other.x);
+            command.y2 = OneIn(5) ? Uniform(0, kBottom) : ScreenY(other.y);
+            const bool manyBodies = sim_.world.bodies.Size() > options_.maxBoxes + 100;
+            const int32_t bodies = sim_.world.bodies.Size();
+            switch (Uniform(1, 9)) {
+                case 1:
+                case 2:
+                    command.kind = CommandKind::Hinge;
+                    break;
+                case 3:
+                    command.kind = CommandKind::Spring;
+                    command.strength = static_cast<SpringStrength>(Uniform(0, 2));
+                    break;
+                case 4:
+                    command.kind = manyBodies ? CommandKind::Hinge : CommandKind::Rope;
+                    break;
+                case 5:
+                    command.kind = CommandKind::Motor;
+                    command.count = OneIn(4) ? Uniform(-kMaxMotorSpeed, kMaxMotorSpeed)
+                                             : Uniform(-60, 60);
+                    break;
+                case 6:
+                    command.kind = CommandKind::Breakable;
+                    command.on = !sim_.breakable;
+                    break;
+                case 7:
+                case 8:
+                    command.kind = manyBodies ? CommandKind::Erase : CommandKind::Draw;
+                    command.outline = SomeOutline(command.x, command.y);
+                    break;
+                default:
+                    command.kind = CommandKind::Erase;
+                    break;
+            }
+            const bool taken = Run(command);
+            StressCounts& c = result_.counts;
+            switch (command.kind) {
+                case CommandKind::Draw:
+                    (taken ? c.shapesDrawn : c.outlinesRefused) += 1;
+                    break;
+                case CommandKind::Erase:
+                    c.erased += bodies - sim_.world.bodies.Size();
+                    break;
+                case CommandKind::Breakable:
+                    break;
+                default:
+                    (taken ? c.jointsMade : c.jointsRefused) += 1;
+                    break;
+            }
+            passesSinceDrop_ = 0;  // what was built or let go may be on the move
+            heldUpright_ = heldUpright_ && IsGrabbing(sim_.world);
+            StepsCountingBreaks(Uniform(0, 20));
+        }
+    }
+
+    // An outline of 3 to 12 points about (x, y), 6 to 80 pixels from it: in
+    // order around it mostly (convex or not), in any order now and then
+    // (crossing itself), tiny now and then.
+    std::vector<int32_t> SomeOutline(int32_t x, int32_t y) {
+        const int32_t corners = Uniform(3, 12);
+        const bool tiny = OneIn(8);
+        const bool shuffled = OneIn(6);
+        std::vector<int32_t> outline;
+        for (int32_t i = 0; i < corners; ++i) {
+            const int32_t k = shuffled ? Uniform(0, corners - 1) : i;
+            // TurnOf's plain arithmetic: the same script on every machine.
+            const Vec2 turn = TurnOf(2 * 3.141592653589793 * k / corners - 3.141592653589793);
+            const int32_t radius = tiny ? Uniform(1, 5) : Uniform(6, 80);
+            outline.push_back(x + RoundToInt32(radius * turn.x));
+            outline.push_back(y + RoundToInt32(radius * turn.y));
+        }
+        return outline;
+    }
+
+    // Passes, counting the joints that break in them.
+    void StepsCountingBreaks(int64_t n) {
+        for (; n > 0 && result_.passed && result_.passes < options_.passes; --n) {
+            const int32_t before = sim_.world.joints.Size();
+            Pass(false);
+            result_.counts.jointsBroken += std::max(0, before - sim_.world.joints.Size());
         }
     }
 

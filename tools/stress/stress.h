@@ -29,6 +29,10 @@ struct StressOptions {
     // One episode in this many goes back in time a few passes (sometimes
     // right after a drop), as `back N`; 0: never, and the run is as before.
     int32_t backEvery = 0;
+    // One episode in this many builds: hinges, springs, ropes and motors,
+    // breakable or not, outlines drawn (some refused), bodies erased; 0:
+    // never, and the run is as before.
+    int32_t buildEvery = 0;
 };
 
 // How often the run met the situations it is meant to bring about.
@@ -54,6 +58,12 @@ struct StressCounts {
     int32_t pinChanges = 0;            // pin commands, whether or not a body was there
     int32_t shapes[kShapeCount] = {};  // the drops of each shape (world/shapes.h)
     double smallestHeldArea = 1600;    // of a box while it was held
+    int32_t jointsMade = 0;       // hinge, spring, rope and motor commands the session took
+    int32_t jointsRefused = 0;    // … and refused (no body there, a body to itself …)
+    int32_t jointsBroken = 0;     // joints gone without an erase: broken at their limit
+    int32_t shapesDrawn = 0;      // outlines that became bodies
+    int32_t outlinesRefused = 0;  // outlines refused (crossing, too small …)
+    int32_t erased = 0;           // bodies erased, a drawn shape's pieces each
 };
 
 struct StressResult {
