@@ -11,6 +11,12 @@ double Cross(const Vec2& a, const Vec2& b) { return a.x * b.y - a.y * b.x; }
 // hinge still pushes along the arm as the step began.
 constexpr double kFrozenArmCosine2 = 0.98;
 
+constexpr double kPi = 3.141592653589793;
+
+// The largest turn a push makes by moving each particle square to its arm;
+// a larger one is a true rotation.
+constexpr double kLargestStraightTurn = 0.1;
+
 // A body as the joints move it: as a rigid body, its particles taken as
 // equal point masses. Immovable (the background, or a body pinned, resting
 // or of no mass): both inverses 0.
@@ -52,17 +58,28 @@ Rigid RigidOf(const World& world, BodyRef ref) {
 }
 
 // Moves the body's particles (or, for `motion`, speeds them up) as a rigid
-// body moves: all by `move`, and by a small turn `turn` about the centre
-// (positive: clockwise on the screen), each square to its own arm.
+// body moves: all by `move`, and by a turn `turn` about the centre
+// (positive: clockwise on the screen). A small turn moves each particle
+// square to its own arm; a turn of more than kLargestStraightTurn is made as
+// a true rotation (at most half a turn either way), since a move square to
+// the arm also lengthens it, by a tenth at 0.45 radians, and a body turned
+// hard in pass after pass would grow without end.
 void MoveRigidly(World& world, const Rigid& rigid, const Vec2& move, double turn, bool motion) {
     const Body& body = world.bodies[rigid.body];
+    const bool rotate = !motion && std::fabs(turn) > kLargestStraightTurn;
+    const Vec2 rotation = rotate ? TurnOf(std::clamp(turn, -kPi, kPi)) : Vec2{1, 0};
     for (int32_t slot = 1; slot <= body.particleCount; ++slot) {
         Particle& p = *BodyParticle(world, body, slot);
         const double dx = p.position.x - rigid.centre.x;
         const double dy = p.position.y - rigid.centre.y;
         Vec2& v = motion ? p.velocity : p.position;
-        v.x = v.x + move.x - turn * dy;
-        v.y = v.y + move.y + turn * dx;
+        if (rotate) {
+            v.x = v.x + move.x + (rotation.x * dx - rotation.y * dy - dx);
+            v.y = v.y + move.y + (rotation.y * dx + rotation.x * dy - dy);
+        } else {
+            v.x = v.x + move.x - turn * dy;
+            v.y = v.y + move.y + turn * dx;
+        }
     }
 }
 

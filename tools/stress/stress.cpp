@@ -602,7 +602,9 @@ class StressRun {
         CheckHeldBox(problems);
         const double excursion = WallExcursion(sim_.world);
         result_.worstExcursion = std::max(result_.worstExcursion, excursion);
-        if (passesSinceDrop_ >= options_.quietPasses) {
+        // A joint may hold a body against a wall, or pin it beyond one: the
+        // walls are checked in worlds without joints.
+        if (passesSinceDrop_ >= options_.quietPasses && sim_.world.joints.Size() == 0) {
             CheckWalls(excursion, problems);
         }
         result_.counts.missingQuads += MissingShadowQuads(sim_.world, sim_.lighting);
