@@ -549,8 +549,8 @@ class StressRun {
     void Grab() {
         Run(CommandKind::Grab);
         result_.counts.grabs += IsGrabbing(sim_.world);
-        heldUpright_ = IsGrabbing(sim_.world) &&
-                       OutlineArea(sim_.world, HeldBody()) > 800 && !DroppedOnAnother(HeldBody());
+        heldUpright_ = IsGrabbing(sim_.world) && OutlineArea(sim_.world, HeldBody()) > 800 &&
+                       !DroppedOnAnother(HeldBody()) && !Joined(HeldBody());
     }
 
     void Release() {
@@ -656,9 +656,22 @@ class StressRun {
         return false;
     }
 
+    // Whether a joint holds the body: dragged, it is pulled against the
+    // joint (a pin, the other pieces of its drawn shape) as hard as the drag
+    // pulls, and may be torn out of its shape as a pinned box would be.
+    bool Joined(const Body& body) const {
+        const BodyRef ref = sim_.world.bodies.RefOf(&body);
+        for (const Joint& joint : sim_.world.joints) {
+            if (joint.a.body == ref || joint.b.body == ref) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // The box on the mouse keeps its shape, however it is dragged: a box that
-    // was upright and clear of a fresh stack when grabbed is never turned
-    // inside out while it is held.
+    // was upright, clear of a fresh stack and free of joints when grabbed is
+    // never turned inside out while it is held.
     void CheckHeldBox(std::vector<std::string>& problems) {
         if (!IsGrabbing(sim_.world) || !heldUpright_) {
             return;
