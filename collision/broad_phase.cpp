@@ -77,6 +77,9 @@ void SearchBodyPairs(World& world, int32_t margin, OnCandidate onCandidate) {
     }
     // Bodies hinged together turn about their hinge and never collide.
     const bool anyJoints = world.joints.Size() > 0;
+    if (anyJoints) {
+        HingedPairs(world, scratch.hinged);
+    }
     std::sort(sweep.begin(), sweep.end(), [](const SweepEntry& a, const SweepEntry& b) {
         return a.min.x != b.min.x ? a.min.x < b.min.x : a.order < b.order;
     });
@@ -89,7 +92,7 @@ void SearchBodyPairs(World& world, int32_t margin, OnCandidate onCandidate) {
             const SweepEntry& first = e.order < f.order ? e : f;
             const SweepEntry& second = e.order < f.order ? f : e;
             if (AreCandidates(first, second) &&
-                !(anyJoints && HingedTogether(world, first.body, second.body))) {
+                !(anyJoints && HingedTogether(scratch.hinged, first.body, second.body))) {
                 candidates.push_back({first.order, second.order, first.body, second.body});
             }
         }

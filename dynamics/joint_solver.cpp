@@ -17,15 +17,7 @@ constexpr double kPi = 3.141592653589793;
 // a larger one is a true rotation.
 constexpr double kLargestStraightTurn = 0.1;
 
-// A body as the joints move it: as a rigid body, its particles taken as
-// equal point masses. Immovable (the background, or a body pinned, resting
-// or of no mass): both inverses 0.
-struct Rigid {
-    BodyRef body;
-    Vec2 centre{};
-    double inverseMass = 0;
-    double inverseInertia = 0;
-};
+using Rigid = RigidBody;
 
 Rigid RigidOf(const World& world, BodyRef ref) {
     Rigid rigid;
@@ -57,6 +49,19 @@ Rigid RigidOf(const World& world, BodyRef ref) {
     return rigid;
 }
 
+// The body as the solve under way has it: worked out the first time the
+// solve meets it, then kept up by Shove.
+Rigid& SolvedRigid(const World& world, JointScratch& solve, BodyRef ref) {
+    if (!ref) {
+        return solve.background;
+    }
+    if (solve.stamp[ref.place] != solve.solve) {
+        solve.stamp[ref.place] = solve.solve;
+        solve.rigid[ref.place] = RigidOf(world, ref);
+    }
+    return solve.rigid[ref.place];
+}
+
 // Moves the body's particles (or, for `motion`, speeds them up) as a rigid
 // body moves: all by `move`, and by a turn `turn` about the centre
 // (positive: clockwise on the screen). A small turn moves each particle
@@ -86,12 +91,15 @@ void MoveRigidly(World& world, const Rigid& rigid, const Vec2& move, double turn
 // What an impulse at the end of `arm` (from the centre) does to the body:
 // its centre moves by impulse / mass and it turns by (arm × impulse) /
 // inertia. Nothing for an immovable body.
-void Shove(World& world, const Rigid& rigid, const Vec2& arm, const Vec2& impulse, bool motion) {
+void Shove(World& world, Rigid& rigid, const Vec2& arm, const Vec2& impulse, bool motion) {
     if (rigid.inverseMass == 0) {
         return;
     }
     const Vec2 move = {impulse.x * rigid.inverseMass, impulse.y * rigid.inverseMass};
     MoveRigidly(world, rigid, move, Cross(arm, impulse) * rigid.inverseInertia, motion);
+    if (!motion) {
+        rigid.centre = {rigid.centre.x + move.x, rigid.centre.y + move.y};
+    }
 }
 
 Vec2 ArmOf(const Rigid& rigid, const Vec2& at) {
@@ -155,8 +163,8 @@ void ApplySpring(World& world, const Joint& spring) {
     const double h2 = static_cast<double>(world.settings.TimeStep) * world.settings.TimeStep;
     const double pull = SpringForce(world, spring) * h2 / length;
     const Vec2 impulse = {d.x * pull, d.y * pull};
-    const Rigid first = RigidOf(world, spring.a.body);
-    const Rigid second = RigidOf(world, spring.b.body);
+    Rigid first = RigidOf(world, spring.a.body);
+    Rigid second = RigidOf(world, spring.b.body);
     Shove(world, first, ArmOf(first, a), impulse, true);
     Shove(world, second, ArmOf(second, b), {-impulse.x, -impulse.y}, true);
 }
@@ -176,9 +184,9 @@ void AimMotor(const World& world, Joint& motor) {
 // step began. Frozen so, the push keeps the swing's energy, where a push
 // along the arms as they are now (a plain projection) would take a tenth of
 // a pendulum's swing in each period.
-void SolveHinge(World& world, Joint& hinge) {
-    const Rigid first = RigidOf(world, hinge.a.body);
-    const Rigid second = RigidOf(world, hinge.b.body);
+void SolveHinge(World& world, JointScratch& solve, Joint& hinge) {
+    Rigid& first = SolvedRigid(world, solve, hinge.a.body);
+    Rigid& second = SolvedRigid(world, solve, hinge.b.body);
     const Vec2 a = PointPosition(world, hinge.a);
     const Vec2 b = PointPosition(world, hinge.b);
     const Vec2 armA = ArmOf(first, a);
@@ -202,9 +210,9 @@ void SolveHinge(World& world, Joint& hinge) {
     hinge.impulse.y = hinge.impulse.y + impulse.y;
 }
 
-void DriveMotor(World& world, Joint& motor, double timeStep) {
-    const Rigid driven = RigidOf(world, motor.a.body);
-    const Rigid against = RigidOf(world, motor.b.body);
+void DriveMotor(World& world, JointScratch& solve, Joint& motor, double timeStep) {
+    const Rigid& driven = SolvedRigid(world, solve, motor.a.body);
+    const Rigid& against = SolvedRigid(world, solve, motor.b.body);
     const double give = driven.inverseInertia + against.inverseInertia;
     if (!(give > 0)) {
         return;
@@ -267,15 +275,25 @@ void BeginJointStep(World& world) {
 
 void SolveJoints(World& world) {
     const double timeStep = world.settings.TimeStep;
+    // Each joined body as a rigid body, worked out once for this pass's
+    // sweeps: nothing but the joints moves a body while they are solved.
+    JointScratch& solve = *world.jointScratch;
+    solve.solve = solve.solve + 1;
+    if (solve.solve == 0) {  // the count came round: no stamp may pass for fresh
+        solve.stamp.assign(solve.stamp.size(), 0);
+        solve.solve = 1;
+    }
+    solve.stamp.resize(world.bodies.Size(), 0);
+    solve.rigid.resize(world.bodies.Size());
     for (int32_t sweep = 0; sweep < kJointSweeps; ++sweep) {
         world.joints.Reset();
         while (Joint* joint = world.joints.Next()) {
             if (joint->kind == JointKind::Spring) {
                 continue;
             }
-            SolveHinge(world, *joint);
+            SolveHinge(world, solve, *joint);
             if (joint->kind == JointKind::Motor) {
-                DriveMotor(world, *joint, timeStep);
+                DriveMotor(world, solve, *joint, timeStep);
             }
         }
     }

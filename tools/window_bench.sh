@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The window figures: passes per second of tumble replaying a script in a
 # window under Xvfb, a screen of 108 boxes under 1, 4 or 8 lights with hard or
-# soft shadows, with the renderer SDL picks by default and with the software
-# renderer. Each figure is 600 passes timed from the dump before them to the
-# dump after them (the window is paced to the display, a little above 60 Hz
-# under Xvfb).
+# soft shadows, and the joints' scene, with the renderer SDL picks by default
+# and with the software renderer. Each figure is 600 passes timed from the
+# dump before them to the dump after them (the window is paced to the
+# display, a little above 60 Hz under Xvfb).
 #
 #   tools/window_bench.sh PATH/TO/tumble
 set -euo pipefail
@@ -70,3 +70,15 @@ for soft in off on; do
     printf '| %s | %s | %s |\n' "$name" "$(measure "$file" "")" "$(measure "$file" software)"
   done
 done
+
+# The joints' scene (tests/web/structures.script: a box on a chain, a
+# bridge, two motor cars and 100 boxes under gravity), settled, then timed.
+file="$work/structures.script"
+{
+  cat "$(dirname "$0")/../tests/web/structures.script"
+  echo "step 120"
+  echo "dump"
+  echo "step 600"
+  echo "dump"
+} >"$file"
+printf '| structures and 100 boxes | %s | %s |\n' "$(measure "$file" "")" "$(measure "$file" software)"

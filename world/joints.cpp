@@ -1,5 +1,6 @@
 #include "world/joints.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "world/world.h"
@@ -76,14 +77,21 @@ Ref<Joint> CreateJoint(World& world, JointKind kind, const BodyPoint& a, const B
     return world.joints.RefOf(joint);
 }
 
-bool HingedTogether(const World& world, BodyRef a, BodyRef b) {
+void HingedPairs(const World& world, std::vector<std::pair<int32_t, int32_t>>& pairs) {
+    pairs.clear();
     for (const Joint& joint : world.joints) {
-        if (joint.kind != JointKind::Spring &&
-            ((joint.a.body == a && joint.b.body == b) || (joint.a.body == b && joint.b.body == a))) {
-            return true;
+        if (joint.kind != JointKind::Spring && joint.a.body && joint.b.body) {
+            const int32_t a = joint.a.body.place;
+            const int32_t b = joint.b.body.place;
+            pairs.emplace_back(std::min(a, b), std::max(a, b));
         }
     }
-    return false;
+    std::sort(pairs.begin(), pairs.end());
+}
+
+bool HingedTogether(const std::vector<std::pair<int32_t, int32_t>>& pairs, BodyRef a, BodyRef b) {
+    return std::binary_search(pairs.begin(), pairs.end(),
+                              std::pair{std::min(a.place, b.place), std::max(a.place, b.place)});
 }
 
 Vec2 TurnOf(double angle) {

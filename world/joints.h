@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "world/records.h"
 #include "world/vec2.h"
@@ -75,9 +77,11 @@ Vec2 PointPosition(const World& world, const BodyPoint& point);
 // registry, everything else zero.
 Ref<Joint> CreateJoint(World& world, JointKind kind, const BodyPoint& a, const BodyPoint& b);
 
-// Whether a hinge, a motor, a weld or a rope's link joins the two bodies
-// (which then do not collide).
-bool HingedTogether(const World& world, BodyRef a, BodyRef b);
+// The pairs of bodies that a hinge, a motor, a weld or a rope's link joins
+// (and that then do not collide), as their places, the smaller first,
+// sorted; and whether two bodies are among them.
+void HingedPairs(const World& world, std::vector<std::pair<int32_t, int32_t>>& pairs);
+bool HingedTogether(const std::vector<std::pair<int32_t, int32_t>>& pairs, BodyRef a, BodyRef b);
 
 // The cosine and sine of an angle in radians (|angle| ≤ π), from a series of
 // plain arithmetic, so that every build of the program gets the same bits.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "world/lanes.h"
@@ -33,6 +34,7 @@ struct BroadPhaseScratch {
     std::vector<CandidatePair> candidates;
     std::vector<CandidatePair> sorted;   // the candidates in the order of the walk
     std::vector<int32_t> firstOrderEnd;  // by registry place: where its pairs end in `sorted`
+    std::vector<std::pair<int32_t, int32_t>> hinged;  // world/joints.h: HingedPairs
 };
 
 // The candidate axes of a test are the normals of the first body's sticks,
@@ -82,6 +84,27 @@ struct CollisionScratch {
     BroadPhaseScratch broadPhase;
     NarrowPhaseScratch narrowPhase;
     std::vector<WallGroup> wallGroups;  // the wall pass's lanes, made anew each pass
+};
+
+// A body as the joint solve moves it: a rigid body, its particles taken as
+// equal point masses (dynamics/joint_solver.h). Immovable (the background,
+// or a body pinned, resting or of no mass): both inverses 0.
+struct RigidBody {
+    BodyRef body;
+    Vec2 centre{};
+    double inverseMass = 0;
+    double inverseInertia = 0;
+};
+
+// Storage of the joint solve: each joined body as a rigid body, worked out
+// the first time a solve meets it and then kept up as the solve moves it
+// (a rigid move keeps the inertia, and a turn about the centre keeps the
+// centre), by body place.
+struct JointScratch {
+    uint32_t solve = 0;            // entries stamped with another solve are stale
+    std::vector<uint32_t> stamp;   // by body place
+    std::vector<RigidBody> rigid;  // by body place
+    RigidBody background;          // never moves
 };
 
 // Storage that belongs to the value holding it but is no part of its state:

@@ -133,8 +133,10 @@ struct World {
     std::vector<std::vector<ParticleRef>> moreParticleSlots;
     std::vector<std::vector<StickRef>> moreStickSlots;
 
-    // Storage the collision passes reuse; not part of the world's state.
+    // Storage the collision passes and the joint solve reuse; not part of
+    // the world's state.
     Workspace<CollisionScratch> scratch;
+    Workspace<JointScratch> jointScratch;
 };
 
 // The particle in slot 1 … particleCount and the stick in slot 1 … stickCount.

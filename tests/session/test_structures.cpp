@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -109,6 +110,18 @@ TEST(Structures, ACarOfABodyAndTwoMotorWheelsDrivesAcrossTheFloorBothWays) {
         EXPECT_GT(moved * (speed > 0 ? 1 : -1), 0.5 * 59 * 3) << speed;
         for (const Joint& joint : session.world.joints) EXPECT_EQ(joint.kind, JointKind::Motor);
     }
+}
+
+// The speed figures of the window and the page replay this file: it is the
+// benchmark's scene, line for line.
+TEST(Structures, TheFiguresScriptIsTheBenchmarksScene) {
+    std::ifstream file(std::string(TUMBLE_SOURCE_DIR) + "/tests/web/structures.script");
+    ASSERT_TRUE(file) << "tests/web/structures.script";
+    std::string text, line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line[0] != '#') text += line + "\n";
+    }
+    EXPECT_EQ(text, StructuresScript(100));
 }
 
 }  // namespace

@@ -377,6 +377,10 @@ def report_figures(browser, base, folder):
         fps, milliseconds = frames_per_second(browser, base, name + ".script")
         print(f"     {boxes} boxes, {lights} light(s), {'soft' if soft else 'hard'}: "
               f"{fps:.1f} frames a second, {milliseconds:.1f} ms a pass")
+    # The joints' scene: a chain, a bridge, two cars and 100 boxes.
+    fps, milliseconds = frames_per_second(browser, base, "structures.script")
+    print(f"     structures and 100 boxes: {fps:.1f} frames a second, "
+          f"{milliseconds:.1f} ms a pass")
 
 
 def main():
