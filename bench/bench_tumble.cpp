@@ -177,15 +177,22 @@ BENCHMARK(StepWorldMixedGravityNoRestBenchmark)
     ->Arg(50)
     ->Arg(200)
     ->Unit(benchmark::kMicrosecond);
+// Both scenes over the same passes of their lives (passes 121 to 1320, 20
+// seconds): a scene settles as it runs, so a count of passes left to the
+// clock would compare a scene that had more time to come to rest with one
+// that had less.
+constexpr int64_t kStructuresPasses = 1200;
 BENCHMARK(UpdateWorldBoxesUnderGravityBenchmark)
     ->Name("tumble/UpdateWorldBoxesUnderGravity")
     ->Arg(50)
     ->Arg(100)
+    ->Iterations(kStructuresPasses)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(UpdateWorldStructuresBenchmark)
     ->Name("tumble/UpdateWorldStructures")
     ->Arg(50)
     ->Arg(100)
+    ->Iterations(kStructuresPasses)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BuildShadowsBenchmark)
     ->Name("tumble/BuildShadows")

@@ -187,6 +187,9 @@ void AimMotor(const World& world, Joint& motor) {
 void SolveHinge(World& world, JointScratch& solve, Joint& hinge) {
     Rigid& first = SolvedRigid(world, solve, hinge.a.body);
     Rigid& second = SolvedRigid(world, solve, hinge.b.body);
+    if (first.inverseMass == 0 && second.inverseMass == 0) {
+        return;  // neither body can move (both pinned, resting, or one the background)
+    }
     const Vec2 a = PointPosition(world, hinge.a);
     const Vec2 b = PointPosition(world, hinge.b);
     const Vec2 armA = ArmOf(first, a);
@@ -198,7 +201,7 @@ void SolveHinge(World& world, JointScratch& solve, Joint& hinge) {
     AddGive(second, armB, pushB, k);
     const double determinant = k[0] * k[3] - k[1] * k[2];
     if (!(std::fabs(determinant) > 0)) {
-        return;  // neither body can move
+        return;
     }
     // The impulse on `a` that brings it to `b`: K⁻¹ (b - a).
     const Vec2 gap = {b.x - a.x, b.y - a.y};
