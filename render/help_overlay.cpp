@@ -6,7 +6,10 @@ constexpr uint32_t kPanelColour = MakeColour(32, 32, 48);
 constexpr uint32_t kKeyColour = MakeColour(255, 255, 0);
 constexpr uint32_t kTextColour = MakeColour(255, 255, 255);
 constexpr int32_t kLineHeight = 18;
-constexpr int32_t kPanelWidth = 440;
+constexpr int32_t kGlyphWidth = 7;
+constexpr int32_t kActionColumn = 136;
+// The key column, then the longest line with a margin either side.
+constexpr int32_t kPanelWidth = kActionColumn + kHelpLineCharacters * kGlyphWidth + 14;
 
 }  // namespace
 
@@ -26,7 +29,7 @@ void DrawHelpOverlay(std::span<const HelpLine> lines, const char* title, Service
     y += 2 * kLineHeight;
     for (const HelpLine& line : lines) {
         DrawString(services, left + 16, y, line.key, kKeyColour, kPanelColour);
-        DrawString(services, left + 136, y, line.action, kTextColour, kPanelColour);
+        DrawString(services, left + kActionColumn, y, line.action, kTextColour, kPanelColour);
         y += kLineHeight;
     }
 }

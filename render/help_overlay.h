@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "platform/services.h"
@@ -9,6 +10,9 @@ struct HelpLine {
     const char* key;
     const char* action;
 };
+
+// The longest text of a key's line that the panel holds.
+constexpr int32_t kHelpLineCharacters = 50;
 
 // The lines, each a key and what it does, in a dark panel over the middle of
 // the frame.

@@ -92,14 +92,14 @@ inline constexpr KeyBinding kKeyTable[] = {
     {kKeyRight, "Right", "forward one step, while paused (hold: play on)", KeyAction::StepForward},
     {kKeyEscape, "Escape", "quit (so does the close box)", KeyAction::None},
     // The building keys: the help's second page.
-    {kKeyJ, "J", "hinge the body at the mouse to what is beneath", KeyAction::Hinge, 0, 2},
-    {kKeyM, "M", "motor at the mouse (with Shift: anticlockwise)", KeyAction::Motor, 0, 2},
+    {kKeyJ, "J", "hinge the body at the mouse", KeyAction::Hinge, 0, 2},
+    {kKeyM, "M", "motor at the mouse (Shift: anticlockwise)", KeyAction::Motor, 0, 2},
     {kKeyN, "N", "spring: N at one end, N again at the other", KeyAction::Spring, 0, 2},
     {kKeyV, "V", "next spring strength: weak, medium, stiff", KeyAction::SpringStrength, 0, 2},
     {kKeyT, "T", "rope: T at one end, T again at the other", KeyAction::Rope, 0, 2},
     {kKeyB, "B", "joints made from now on breakable, or not", KeyAction::Breakable, 0, 2},
-    {kKeyW, "W", "draw: W, then click or drag an outline, W again", KeyAction::DrawShape, 0, 2},
-    {kKeyE, "E", "erase the body at the mouse with its joints", KeyAction::Erase, 0, 2},
+    {kKeyW, "W", "draw: W, click or drag an outline, W again", KeyAction::DrawShape, 0, 2},
+    {kKeyE, "E", "erase the body at the mouse, joints too", KeyAction::Erase, 0, 2},
 };
 
 // Whether the action repeats every frame while its key is held, rather than

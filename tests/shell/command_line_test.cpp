@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/keys.h"
 #include "shell/option_reader.h"
 
 namespace {
@@ -147,6 +148,18 @@ TEST(CommandLine, UsageListsTheOptionsAndEveryKey) {
           "H or F1", "F12", "PNG", "Escape"}) {
         EXPECT_NE(usage.find(item), std::string::npos) << item;
     }
+}
+
+// Both pages of the overlay hold every line (a longer one ran past the
+// panel's edge), and the building keys are listed.
+TEST(CommandLine, EveryKeysHelpFitsTheOverlayAndTheBuildingKeysAreOnItsSecondPage) {
+    for (const HelpLine& line : KeyHelpLines()) {
+        EXPECT_LE(std::string(line.action).size(), static_cast<size_t>(kHelpLineCharacters))
+            << line.key;
+    }
+    std::string building;
+    for (const HelpLine& line : KeyHelpLines(2)) building += line.key;
+    EXPECT_EQ(building, "JMNVTBWE");
 }
 
 TEST(CommandLine, VersionIsTheProjectVersion) {
