@@ -277,6 +277,9 @@ void BeginJointStep(World& world) {
 }
 
 void SolveJoints(World& world) {
+    if (world.joints.Size() == 0) {
+        return;  // and no storage is made for a world that has none
+    }
     const double timeStep = world.settings.TimeStep;
     // Each joined body as a rigid body, worked out once for this pass's
     // sweeps: nothing but the joints moves a body while they are solved.
