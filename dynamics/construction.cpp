@@ -340,9 +340,10 @@ bool CanErase(const World& world, const Vec2& at, std::string& error) {
 }
 
 bool Erase(World& world, const Vec2& at, std::string& error) {
-    if (!CanErase(world, at, error)) {
-        return false;
+    const BodyRef top = TopBodyAt(world, at);
+    if (!top) {
+        return CanErase(world, at, error);  // says why
     }
-    EraseBodies(world, WeldedShape(world, TopBodyAt(world, at)));
+    EraseBodies(world, WeldedShape(world, top));
     return true;
 }

@@ -192,6 +192,11 @@ bool WriteFigures(Session& session, const ScriptCommand& command, const Output&,
     return true;
 }
 
+// The point (X, Y) of a building command.
+Vec2 PointOf(const ScriptCommand& command) {
+    return {static_cast<double>(command.x), static_cast<double>(command.y)};
+}
+
 // The joint a building command asks for, as the session's tool makes it.
 BuildOrder OrderOf(const Session& session, const ScriptCommand& command) {
     BuildOrder order;
@@ -209,7 +214,7 @@ BuildOrder OrderOf(const Session& session, const ScriptCommand& command) {
             order.kind = BuildKind::Hinge;
             break;
     }
-    order.from = {static_cast<double>(command.x), static_cast<double>(command.y)};
+    order.from = PointOf(command);
     order.to = {static_cast<double>(command.x2), static_cast<double>(command.y2)};
     order.strength = command.strength;
     order.turnsAMinute = static_cast<int32_t>(command.count);
@@ -252,10 +257,6 @@ bool DrawShape(Session& session, const ScriptCommand& command, const Output&, st
     }
     RecastShadows(session);
     return true;
-}
-
-Vec2 PointOf(const ScriptCommand& command) {
-    return {static_cast<double>(command.x), static_cast<double>(command.y)};
 }
 
 bool Erasable(const Session& session, const ScriptCommand& command, std::string& why) {
