@@ -142,6 +142,7 @@ bool MakePlan(const World& world, const BuildOrder& order, Plan& plan, std::stri
         case BuildKind::Rope:
             return PlanRope(world, order, plan, error);
         case BuildKind::Motor:
+        case BuildKind::Solar:
             return PlanHinge(world, order, "for a motor to turn", plan, error);
     }
     return false;
@@ -207,6 +208,14 @@ Ref<Joint> Build(World& world, const BuildOrder& order, std::string& error) {
             const Ref<Joint> motor = CreateJoint(world, JointKind::Motor, plan.a, plan.b);
             // 60 steps a second: a turn a minute is 2π / 3600 in a step.
             world.joints[motor].turnPerStep = TurnOf(order.turnsAMinute * (2 * kPi / 3600));
+            world.joints[motor].maxTorque = kMotorMaxTorque;
+            return Finish(world, motor, order.breakable);
+        }
+        case BuildKind::Solar: {
+            // Still until the light it receives sets its speed before the next step.
+            const Ref<Joint> motor = CreateJoint(world, JointKind::Solar, plan.a, plan.b);
+            world.joints[motor].turnPerStep = {1, 0};
+            world.joints[motor].fullTurn = order.turnsAMinute * (2 * kPi / 3600);
             world.joints[motor].maxTorque = kMotorMaxTorque;
             return Finish(world, motor, order.breakable);
         }

@@ -42,14 +42,15 @@ constexpr int32_t kMaxMotorSpeed = 600;  // turns a minute
 
 // What a player asks to build: a joint of a kind at one point (a hinge, a
 // motor) or between two (a spring, a rope).
-enum class BuildKind : int8_t { Hinge, Spring, Rope, Motor };
+enum class BuildKind : int8_t { Hinge, Spring, Rope, Motor, Solar };
 
 struct BuildOrder {
     BuildKind kind = BuildKind::Hinge;
     Vec2 from{};  // the point of a hinge or a motor; the first end of a spring or a rope
     Vec2 to{};    // the second end of a spring or a rope
     SpringStrength strength = SpringStrength::Medium;
-    int32_t turnsAMinute = 0;  // a motor's speed, positive clockwise on the screen (60 steps a second)
+    int32_t turnsAMinute = 0;  // a motor's speed, positive clockwise on the screen (60 steps a
+                               // second); a solar motor's in full light
     bool breakable = false;    // the joints made break at kBreakForce
 };
 
@@ -61,7 +62,9 @@ struct BuildOrder {
 //   rope: ends at least kLinkLength and at most kLongestRope apart: links of
 //     about kLinkLength hinged end to end, its ends hinged to what is there;
 //   motor: as a hinge; it turns the topmost body there against the one
-//     beneath it (or the screen).
+//     beneath it (or the screen);
+//   solar: a motor whose speed follows the light its body receives
+//     (lighting/received_light.h): turnsAMinute in full light, none in the dark.
 bool CanBuild(const World& world, const BuildOrder& order, std::string& error);
 
 // Builds it: the new joint (a rope: its last hinge), or none, with `error`

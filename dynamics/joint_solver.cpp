@@ -270,7 +270,7 @@ void BeginJointStep(World& world) {
         joint->startArmB = ArmOf(RigidOf(world, joint->b.body), PointPosition(world, joint->b));
         if (joint->kind == JointKind::Spring) {
             ApplySpring(world, *joint);
-        } else if (joint->kind == JointKind::Motor) {
+        } else if (IsMotor(joint->kind)) {
             AimMotor(world, *joint);
         }
     }
@@ -298,7 +298,7 @@ void SolveJoints(World& world) {
                 continue;
             }
             SolveHinge(world, solve, *joint);
-            if (joint->kind == JointKind::Motor) {
+            if (IsMotor(joint->kind)) {
                 DriveMotor(world, solve, *joint, timeStep);
             }
         }

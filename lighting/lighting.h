@@ -57,6 +57,19 @@ struct ShadowCaster {
     float y;
 };
 
+// A lamp as the last rebuild lit from it: where it stood, its colour and
+// radius, and for a spot the cone it shines within.
+struct LampLight {
+    Light light;
+    Vec2 direction;  // a spot's, of length 1; (0, 0) for a lamp that shines all round
+    // The cosines of the angle from the direction: within coneCos is in
+    // the cone; with soft shadows the edge fades from innerCos to outerCos.
+    double coneCos;
+    double innerCos;
+    double outerCos;
+    int32_t ownOutline;  // the outline of the body that carries it: its light passes through
+};
+
 struct Lighting {
     OrderedList<ShadowSegment> shadowSegments;
     OrderedList<Light> lights;
@@ -71,6 +84,13 @@ struct Lighting {
     // The points of every outline, one after another; kept from pass to pass
     // so that a rebuild allocates nothing once it has grown.
     std::vector<Vec2> outlinePoints;
+    // Every lamp of the world as the last rebuild lit from it, in the
+    // world's order of lamps; their shadows follow those of the lights.
+    std::vector<LampLight> lampLights;
+    // The mouse's light as a torch: a spot pointing the way the mouse last
+    // moved it (lighting/lamps.h).
+    bool torch = false;
+    Vec2 torchHeading{1, 0};  // of length 1
 };
 
 inline Outline OutlineOf(const Lighting& lighting, const OutlinePolygon& polygon) {

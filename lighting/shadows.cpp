@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "lighting/lamps.h"
 #include "world/rounding.h"
 
 namespace {
@@ -45,10 +46,16 @@ bool CastsShadow(const Body& body) {
     return body.particleCount > 1;
 }
 
-// Every outline's fan and quad as seen from (x, y), recorded as one caster.
-void CastShadows(const World& world, Lighting& lighting, int32_t light, float x, float y) {
+// Every outline's fan and quad as seen from (x, y), recorded as one caster;
+// a lamp's own outline (`own`, -1 for none) casts nothing from it.
+void CastShadows(const World& world, Lighting& lighting, int32_t light, float x, float y,
+                 int32_t own) {
     const int32_t before = lighting.shadowSegments.Size();
+    int32_t place = 0;
     for (const OutlinePolygon& record : lighting.outlinePolygons) {
+        if (place++ == own) {
+            continue;
+        }
         const Outline polygon = OutlineOf(lighting, record);
         AddFan(lighting, polygon);
         AddShadowQuad(world, lighting, polygon, x, y);
@@ -56,9 +63,19 @@ void CastShadows(const World& world, Lighting& lighting, int32_t light, float x,
     lighting.casters.push_back({light, lighting.shadowSegments.Size() - before, x, y});
 }
 
-// The outlines of the world as it stands, and no shadows cast yet.
+// The outline a caster's light leaves out: a lamp's own body's. Lamps are
+// the casters after the registry's lights.
+int32_t OwnOutline(const Lighting& lighting, int32_t light) {
+    const int32_t lamp = light - lighting.lights.Size();
+    return lamp >= 0 && lamp < static_cast<int32_t>(lighting.lampLights.size())
+               ? lighting.lampLights[lamp].ownOutline
+               : -1;
+}
+
+// The outlines and the lamps of the world as it stands, and no shadows cast yet.
 void StartShadows(const World& world, Lighting& lighting) {
     BuildOutlinePolygons(world, lighting);
+    BuildLampLights(world, lighting);
     lighting.shadowSegments.Clear();
     lighting.casters.clear();  // keeps its capacity: no allocation once grown
 }
@@ -118,7 +135,11 @@ void BuildShadows(const World& world, Lighting& lighting) {
     lighting.lights.Reset();
     int32_t place = 0;
     while (const Light* light = lighting.lights.Next()) {
-        CastShadows(world, lighting, place, light->x, light->y);
+        CastShadows(world, lighting, place, light->x, light->y, -1);
+        ++place;
+    }
+    for (const LampLight& lamp : lighting.lampLights) {
+        CastShadows(world, lighting, place, lamp.light.x, lamp.light.y, lamp.ownOutline);
         ++place;
     }
 }
@@ -130,7 +151,8 @@ void CastShadowsAgain(const World& world, Lighting& lighting) {
     const std::vector<ShadowCaster> cast = lighting.casters;
     StartShadows(world, lighting);
     for (const ShadowCaster& caster : cast) {
-        CastShadows(world, lighting, caster.light, caster.x, caster.y);
+        CastShadows(world, lighting, caster.light, caster.x, caster.y,
+                    OwnOutline(lighting, caster.light));
     }
 }
 

@@ -112,7 +112,7 @@ void AddEnclosingWalls(const Outline& polygon, Visibility& visibility) {
 }
 
 void GatherWalls(const Lighting& lighting, const Vec2& light, double reach, bool withOutlines,
-                 Visibility& visibility) {
+                 int32_t ownOutline, Visibility& visibility) {
     visibility.walls.clear();
     visibility.corners.clear();
     const Vec2 square[4] = {{light.x - reach, light.y - reach},
@@ -126,16 +126,19 @@ void GatherWalls(const Lighting& lighting, const Vec2& light, double reach, bool
     if (!withOutlines) {
         return;
     }
+    int32_t place = 0;
     for (const OutlinePolygon& record : lighting.outlinePolygons) {
         const Outline polygon = OutlineOf(lighting, record);
-        if (polygon.count >= 3 && OutlineContains(polygon, light.x, light.y)) {
+        if (place++ != ownOutline && polygon.count >= 3 &&
+            OutlineContains(polygon, light.x, light.y)) {
             AddEnclosingWalls(polygon, visibility);
             return;  // nothing outside the outline can be reached
         }
     }
+    place = 0;
     for (const OutlinePolygon& record : lighting.outlinePolygons) {
         const Outline polygon = OutlineOf(lighting, record);
-        if (polygon.count >= 2 && OverlapsSquare(polygon, light, reach)) {
+        if (place++ != ownOutline && polygon.count >= 2 && OverlapsSquare(polygon, light, reach)) {
             AddFacingWalls(polygon, light, visibility);
         }
     }
@@ -219,8 +222,8 @@ void CastRays(Visibility& visibility, const Vec2& light, const SilhouetteCorner&
 }  // namespace
 
 void BuildVisibilityPolygon(const Lighting& lighting, Vec2 light, double reach, bool withOutlines,
-                            Visibility& visibility) {
-    GatherWalls(lighting, light, reach, withOutlines, visibility);
+                            Visibility& visibility, int32_t ownOutline) {
+    GatherWalls(lighting, light, reach, withOutlines, ownOutline, visibility);
     visibility.hits.clear();
     visibility.silhouettes.clear();
     for (const SilhouetteCorner& corner : visibility.corners) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lighting/lamps.h"
 #include "render/light_sprite.h"
 #include "world/rounding.h"
 
@@ -125,9 +126,44 @@ bool FitRect(LightMap& map, int32_t ox, int32_t oy, const Sprite& gradient) {
     return map.rect.left < map.rect.right && map.rect.top < map.rect.bottom;
 }
 
+// A spot lamp's cone: each pixel's share is cut to what the cone lets through.
+void ApplyCone(LightMap& map, const LampLight& lamp, bool softEdges) {
+    const MapRect& r = map.rect;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        uint8_t* share = CoverageAt(map, r.left, y);
+        for (int32_t x = r.left; x < r.right; ++x, ++share) {
+            if (*share == 0) {
+                continue;
+            }
+            const double cone = ConeShare(lamp, x + 0.5, y + 0.5, softEdges);
+            *share = static_cast<uint8_t>(std::lround(*share * cone));
+        }
+    }
+}
+
+// The body that carries a lamp glows in its light all over, a spot's too.
+void GlowOwnBody(LightMap& map, const Lighting& lighting, const LampLight& lamp) {
+    if (lamp.ownOutline < 0 || lamp.ownOutline >= lighting.outlinePolygons.Size()) {
+        return;
+    }
+    int32_t place = 0;
+    for (const OutlinePolygon& record : lighting.outlinePolygons) {
+        if (place++ == lamp.ownOutline) {
+            const Outline outline = OutlineOf(lighting, record);
+            map.glow.assign(outline.points + 1, outline.points + 1 + outline.count);
+            break;
+        }
+    }
+    ForEachSpan(map, map.glow, [&map](int32_t y, int32_t x0, int32_t x1) {
+        std::fill(CoverageAt(map, x0, y), CoverageAt(map, x1, y), kFullShare);
+    });
+}
+
+// One light over the region it reaches, from its gradient in `sprite`. A
+// lamp's light passes through its own body and is cut to its cone.
 void AddLight(LightMap& map, const Services& services, const Lighting& lighting, const Light& light,
-              int32_t place, bool withOutlines) {
-    auto found = services.sprites.find(LightSprite(place));
+              int32_t sprite, bool withOutlines, const LampLight* lamp) {
+    auto found = services.sprites.find(sprite);
     if (found == services.sprites.end() || found->second.pixels.empty()) {
         return;
     }
@@ -136,7 +172,8 @@ void AddLight(LightMap& map, const Services& services, const Lighting& lighting,
     const int32_t ox = RoundToInt32(light.x - light.radius);
     const int32_t oy = RoundToInt32(light.y - light.radius);
     const Vec2 centre = {light.x, light.y};
-    BuildVisibilityPolygon(lighting, centre, light.radius, withOutlines, map.visibility);
+    BuildVisibilityPolygon(lighting, centre, light.radius, withOutlines, map.visibility,
+                           lamp != nullptr ? lamp->ownOutline : -1);
     if (!FitRect(map, ox, oy, gradient)) {
         return;
     }
@@ -150,6 +187,10 @@ void AddLight(LightMap& map, const Services& services, const Lighting& lighting,
         for (const PenumbraFin& fin : map.fins) {
             ApplyFin(map, fin, light.radius);
         }
+    }
+    if (lamp != nullptr) {
+        ApplyCone(map, *lamp, lighting.softShadows);
+        GlowOwnBody(map, lighting, *lamp);
     }
     AddGradient(map, gradient, ox, oy);
 }
@@ -178,8 +219,15 @@ void DrawLightMap(LightMap& map, const Lighting& lighting, Services& services) {
     ClearMap(map, services.screenWidth, services.screenHeight);
     int32_t place = 0;
     for (const Light& light : lighting.lights) {
-        AddLight(map, services, lighting, light, place, RebuildSaw(lighting, place));
+        const LampLight torch = TorchLight(lighting, light);
+        AddLight(map, services, lighting, light, LightSprite(place), RebuildSaw(lighting, place),
+                 place == 0 && lighting.torch ? &torch : nullptr);
         ++place;
+    }
+    for (std::size_t lamp = 0; lamp < lighting.lampLights.size(); ++lamp) {
+        const LampLight& lampLight = lighting.lampLights[lamp];
+        AddLight(map, services, lighting, lampLight.light,
+                 LampSprite(static_cast<int32_t>(lamp)), true, &lampLight);
     }
     ShowMap(map, services);
 }

@@ -6,6 +6,8 @@
 // (lighting/visibility.h), so there is no layer to switch to per light and no
 // shadow to cut out, and a light inside a box lights only that box's inside.
 // With soft shadows the penumbra fins shade the lit side of every hard edge.
+// A lamp's light passes through the body that carries it, which glows in it
+// all over, and a spot's is cut to its cone.
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +35,7 @@ struct LightMap {
     MapRect rect;
     std::vector<double> crossings;
     std::vector<Vec2> fin;
+    std::vector<Vec2> glow;  // the outline of the body that carries a lamp
     std::vector<PenumbraFin> fins;
     Visibility visibility;
 };

@@ -41,4 +41,14 @@ void UpdateLightSprites(Services& services, const Lighting& lighting) {
     for (int32_t sprite = LightSprite(place); sprite <= kLastLightSprite; ++sprite) {
         DeleteSprite(services, sprite);
     }
+    const int32_t lamps = static_cast<int32_t>(lighting.lampLights.size());
+    for (int32_t lamp = 0; lamp < lamps; ++lamp) {
+        const Light& light = lighting.lampLights[lamp].light;
+        if (!HoldsGradientOf(services, light, LampSprite(lamp))) {
+            DrawLightSprite(services, light, LampSprite(lamp));
+        }
+    }
+    for (int32_t sprite = LampSprite(lamps); sprite <= kLastLampSprite; ++sprite) {
+        DeleteSprite(services, sprite);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "lighting/lamps.h"
 #include "lighting/light.h"
 #include "platform/services.h"
 
@@ -14,6 +15,11 @@ constexpr int32_t kLastLightSprite = kFirstLightSprite + kMaxDroppedLights;
 constexpr int32_t LightSprite(int32_t place) {
     return kFirstLightSprite + place;
 }
+// The lamps' gradients follow, in the order of the lamps.
+constexpr int32_t LampSprite(int32_t lamp) {
+    return kLastLightSprite + 1 + lamp;
+}
+constexpr int32_t kLastLampSprite = LampSprite(kMaxLamps - 1);
 
 // Makes the light's gradient in that sprite: 2R × 2R pixels in texture mode,
 // full colour at (R, R), falling off to black at distance R. Written pixel by
@@ -23,5 +29,6 @@ void DrawLightSprite(Services& services, const Light& light, int32_t sprite);
 // Brings the light sprites in line with the registry before a frame: a light
 // whose sprite is missing or holds another gradient (its colour or radius
 // changed, or the place belonged to a light since removed) gets its own
-// drawn, and the sprites of places no light holds any more are freed.
+// drawn, and the sprites of places no light holds any more are freed. The
+// same for the lamps.
 void UpdateLightSprites(Services& services, const Lighting& lighting);

@@ -46,7 +46,8 @@ void DrawTriangles(Services& services, int32_t quad, SegmentIterator& at, Segmen
 // shadow does not cover, so that frame, like every other, goes through the
 // light map.
 bool IsSingleHardLightOutsideOutlines(const Lighting& lighting) {
-    if (lighting.lights.Size() != 1 || lighting.softShadows) {
+    if (lighting.lights.Size() != 1 || lighting.softShadows || lighting.torch ||
+        !lighting.lampLights.empty()) {
         return false;
     }
     const Light& light = *lighting.lights.begin();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "lighting/received_light.h"
 #include "render/help_overlay.h"
 #include "render/lit_scene.h"
 #include "render/light_sprite.h"
@@ -68,6 +69,7 @@ void DrawPins(const World& world, Services& services) {
 constexpr uint32_t kHingeColour = MakeColour(0, 255, 255);
 constexpr uint32_t kSpringColour = MakeColour(0, 255, 0);
 constexpr uint32_t kMotorColour = MakeColour(255, 0, 255);
+constexpr uint32_t kSolarColour = MakeColour(255, 200, 0);
 
 // A ring of eight sides about (x, y), `r` pixels from it to a side's middle.
 void DrawRing(Services& services, int32_t x, int32_t y, int32_t r, uint32_t colour) {
@@ -101,7 +103,7 @@ void DrawSpring(Services& services, const Vec2& a, const Vec2& b) {
 }
 
 // A hinge is a ring at its point; a motor a larger ring with an arrow along
-// its top, pointing the way it turns; a spring a zigzag. The study view
+// its top, pointing the way it turns (a solar motor's in amber); a spring a zigzag. The study view
 // writes each joint's force beside it. The welds inside a drawn shape are
 // part of the shape: neither is drawn.
 void DrawJoints(const World& world, bool showForces, Services& services) {
@@ -119,12 +121,18 @@ void DrawJoints(const World& world, bool showForces, Services& services) {
             case JointKind::Spring:
                 DrawSpring(services, a, PointPosition(world, joint.b));
                 break;
-            case JointKind::Motor: {
-                DrawRing(services, x, y, 7, kMotorColour);
-                const int32_t way = joint.turnPerStep.y < 0 ? -1 : 1;  // +1: clockwise
-                DrawLine(services, x - 6 * way, y - 10, x + 6 * way, y - 10, kMotorColour);
-                DrawLine(services, x + 6 * way, y - 10, x + 3 * way, y - 13, kMotorColour);
-                DrawLine(services, x + 6 * way, y - 10, x + 3 * way, y - 7, kMotorColour);
+            case JointKind::Motor:
+            case JointKind::Solar: {
+                const uint32_t colour =
+                    joint.kind == JointKind::Motor ? kMotorColour : kSolarColour;
+                DrawRing(services, x, y, 7, colour);
+                // A solar motor's way is its full speed's: it may stand still in the dark.
+                const double turn =
+                    joint.kind == JointKind::Motor ? joint.turnPerStep.y : joint.fullTurn;
+                const int32_t way = turn < 0 ? -1 : 1;  // +1: clockwise
+                DrawLine(services, x - 6 * way, y - 10, x + 6 * way, y - 10, colour);
+                DrawLine(services, x + 6 * way, y - 10, x + 3 * way, y - 13, colour);
+                DrawLine(services, x + 6 * way, y - 10, x + 3 * way, y - 7, colour);
                 break;
             }
             case JointKind::Weld:
@@ -158,8 +166,8 @@ void DrawMouseMarker(const FrameOptions& options, Services& services) {
     DrawRect(services, options.mouseX - 2, options.mouseY - 2, 5, 5, kRed);
 }
 
-void DrawHeadsUpText(const World& world, int32_t framesPerSecond, const FrameOptions& options,
-                     Services& services) {
+void DrawHeadsUpText(const World& world, const Lighting& lighting, int32_t framesPerSecond,
+                     const FrameOptions& options, Services& services) {
     DrawString(services, 10, 0, "fps : " + std::to_string(framesPerSecond), kWhite, kBlack);
     DrawString(services, 10, 16, "e : " + std::to_string(world.bodies.Size()), kWhite, kBlack);
     int32_t y = 32;
@@ -171,6 +179,13 @@ void DrawHeadsUpText(const World& world, int32_t framesPerSecond, const FrameOpt
     if (options.slowness != 1) {
         DrawString(services, 10, y, "speed : 1/" + std::to_string(options.slowness), kWhite,
                    kBlack);
+        y += 16;
+    }
+    if (world.sensor) {
+        char text[48];
+        std::snprintf(text, sizeof text, "sensor : %.1f",
+                      ReceivedLight(world, lighting)[world.sensor.place]);
+        DrawString(services, 10, y, text, kWhite, kBlack);
         y += 16;
     }
     if (options.paused) {
@@ -230,7 +245,7 @@ void RenderFrame(const World& world, const Lighting& lighting, int32_t framesPer
     }
     DrawSketch(options, services);
     DrawMouseMarker(options, services);
-    DrawHeadsUpText(world, framesPerSecond, options, services);
+    DrawHeadsUpText(world, lighting, framesPerSecond, options, services);
     if (options.timeline) {
         DrawTimeline(*options.timeline, services);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lighting/received_light.h"
 #include "lighting/shadows.h"
 #include "session/play.h"
 #include "world/rounding.h"
@@ -184,7 +185,7 @@ struct Chart {
     float (*value)(const StudyTrace::PlotSample&);
 };
 
-constexpr int32_t kChartWidth = 145;
+constexpr int32_t kChartWidth = 116;
 constexpr int32_t kChartHeight = 32;
 constexpr int32_t kChartGap = 10;
 constexpr int32_t kChartBottom = 444;  // above the timeline and its pass line
@@ -223,13 +224,30 @@ void DrawPlots(const StudyTrace& trace, bool showTimes, Services& services) {
         {"energy", "%s %.4g", [](const StudyTrace::PlotSample& s) { return s.kineticEnergy; }},
         {"contacts", "%s %.0f",
          [](const StudyTrace::PlotSample& s) { return static_cast<float>(s.contacts); }},
-        {"stick error", "%s %.3g",
+        {"stretch", "%s %.3g",
          [](const StudyTrace::PlotSample& s) { return s.largestStickError; }},
+        {"light", "%s %.1f", [](const StudyTrace::PlotSample& s) { return s.receivedLight; }},
         {"step ms", "%s %.2f", [](const StudyTrace::PlotSample& s) { return s.stepMilliseconds; }},
     };
-    const int32_t charts = showTimes ? 4 : 3;
+    const int32_t charts = showTimes ? 5 : 4;
     for (int32_t i = 0; i < charts; ++i) {
         DrawChart(kCharts[i], trace.plots, 10 + i * (kChartWidth + kChartGap), services);
+    }
+}
+
+// The light each body received at the last rebuild, at its centre (none
+// where it would read 0.0).
+void DrawReceivedLight(const World& world, const Lighting& lighting, Services& services) {
+    const std::vector<double> received = ReceivedLight(world, lighting);
+    for (const Body& body : world.bodies) {
+        const double light = received[world.bodies.RefOf(&body).place];
+        int32_t x, y;
+        if (IsWorldBody(world, body) || !(light >= 0.05) || !Pixel(body.centre, x, y)) {
+            continue;
+        }
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", light);
+        DrawString(services, x - 12, y - 6, text, kReceivedColour, kBlack);
     }
 }
 
@@ -245,5 +263,6 @@ void DrawStudyView(const World& world, const Lighting& lighting, const StudyOpti
     DrawPassMoments(trace, services);
     DrawSeparation(trace.separation, services);
     DrawNumbers(world, trace, options, services);
+    DrawReceivedLight(world, lighting, services);
     DrawPlots(trace, options.showTimes, services);
 }

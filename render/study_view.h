@@ -16,9 +16,11 @@
 // outline as the mouse's light sees them, and a
 // block of text at the top right: boxes, pairs, contacts, that test's overlap
 // and, unless left out, the milliseconds of the last step, shadow rebuild and
-// frame; along the bottom, strip charts of the last kPlotSteps steps: kinetic
-// energy, contacts, the largest stick error and (unless left out) the step's
-// milliseconds, each with its name and newest value.
+// frame; at each body's centre the light it received
+// (lighting/received_light.h); along the bottom, strip charts of the last
+// kPlotSteps steps: kinetic energy, contacts, the largest stick error, the
+// light all bodies received and (unless left out) the step's milliseconds,
+// each with its name and newest value.
 struct StudyOptions {
     const StudyTrace* trace = nullptr;  // what the study view saw of the last step; null: nothing
     double frameMilliseconds = 0;       // the last frame's drawing time
@@ -42,3 +44,4 @@ constexpr uint32_t kSilhouetteColour = MakeColour(64, 64, 160);
 constexpr uint32_t kStretchColour = MakeColour(0, 200, 255);
 constexpr uint32_t kWallPushColour = MakeColour(192, 255, 64);
 constexpr uint32_t kFrictionColour = MakeColour(200, 160, 255);
+constexpr uint32_t kReceivedColour = MakeColour(255, 220, 120);

@@ -9,9 +9,12 @@
 #include "dynamics/gravity.h"
 #include "dynamics/pins.h"
 #include "dynamics/rest.h"
+#include "lighting/lamps.h"
 #include "lighting/light.h"
+#include "lighting/received_light.h"
 #include "lighting/shadows.h"
 #include "session/figures_csv.h"
+#include "session/number_text.h"
 #include "session/state_dump.h"
 #include "world/factories.h"
 #include "world/outline_pieces.h"
@@ -210,6 +213,9 @@ BuildOrder OrderOf(const Session& session, const ScriptCommand& command) {
         case CommandKind::Motor:
             order.kind = BuildKind::Motor;
             break;
+        case CommandKind::Solar:
+            order.kind = BuildKind::Solar;
+            break;
         default:
             order.kind = BuildKind::Hinge;
             break;
@@ -278,6 +284,60 @@ bool SwitchBreakable(Session& session, const ScriptCommand& command, const Outpu
     return true;
 }
 
+LampOrder LampOrderOf(const ScriptCommand& command) {
+    LampOrder order;
+    order.at = PointOf(command);
+    order.spot = command.kind == CommandKind::Spot;
+    order.angle = command.angle;
+    order.width = command.width;
+    return order;
+}
+
+bool LampPlaceable(const Session& session, const ScriptCommand& command, std::string& why) {
+    return CanPlaceLamp(session.world, LampOrderOf(command), why);
+}
+
+// Shadows are cast again at once: the lamp is a new caster.
+bool PlaceLampAt(Session& session, const ScriptCommand& command, const Output&,
+                 std::string& error) {
+    if (!PlaceLamp(session.world, LampOrderOf(command), error)) {
+        return false;
+    }
+    RecastShadows(session);
+    return true;
+}
+
+bool SensorPlaceable(const Session& session, const ScriptCommand& command, std::string& why) {
+    return CanMarkSensor(session.world, PointOf(command), why);
+}
+
+bool MarkSensorAt(Session& session, const ScriptCommand& command, const Output&,
+                  std::string& error) {
+    return MarkSensor(session.world, PointOf(command), error);
+}
+
+bool SwitchTorch(Session& session, const ScriptCommand& command, const Output&, std::string&) {
+    session.lighting.torch = command.on;
+    return true;
+}
+
+// `{"pass": N, "received": [...]}`: what each body but the world body
+// received at the last rebuild, in body order.
+bool PrintReceived(Session& session, const ScriptCommand&, const Output& output, std::string&) {
+    const std::vector<double> received = ReceivedLight(session.world, session.lighting);
+    std::string line = "{\"pass\": " + std::to_string(session.passes) + ", \"received\": [";
+    const char* comma = "";
+    for (const Body& body : session.world.bodies) {
+        if (!IsWorldBody(session.world, body)) {
+            line += comma;
+            line += ShortestNumberText(received[session.world.bodies.RefOf(&body).place]);
+            comma = ", ";
+        }
+    }
+    output.out << line << "]}\n" << std::flush;
+    return true;
+}
+
 constexpr int64_t kMaxPasses = INT32_MAX;
 
 // clang-format off
@@ -336,6 +396,17 @@ constexpr CommandRow kCommands[] = {
      kMaxScriptCoordinate, "a body of the outline through the points (at most 32 corners)", DrawShape, Drawable},
     {"erase", CommandKind::Erase, Role::Input, Arguments::Point, "X Y", -kMaxScriptCoordinate, kMaxScriptCoordinate,
      "erase the body at (X, Y) with its joints (a drawn shape whole)", EraseAt, Erasable},
+    {"lamp", CommandKind::Lamp, Role::Input, Arguments::Point, "X Y", -kMaxScriptCoordinate, kMaxScriptCoordinate,
+     "a lamp on the body at (X, Y), in the next colour (up to 8 lamps)", PlaceLampAt, LampPlaceable},
+    {"spot", CommandKind::Spot, Role::Input, Arguments::Spot, "X Y ANGLE WIDTH", -kMaxScriptCoordinate,
+     kMaxScriptCoordinate, "a spot lamp there, ANGLE degrees from the body's first side, WIDTH wide",
+     PlaceLampAt, LampPlaceable},
+    {"sensor", CommandKind::Sensor, Role::Input, Arguments::Point, "X Y", -kMaxScriptCoordinate, kMaxScriptCoordinate,
+     "the HUD shows the light the body at (X, Y) receives", MarkSensorAt, SensorPlaceable},
+    {"solar", CommandKind::Solar, Role::Input, Arguments::Motor, "X Y SPEED", -kMaxScriptCoordinate, kMaxScriptCoordinate,
+     "a motor hinge at (X, Y) turning at SPEED turns a minute in full light", BuildJoint, Buildable},
+    {"torch", CommandKind::Torch, Role::Input, Arguments::Switch, "on|off", 0, 0,
+     "the mouse's light as a spot along the mouse's motion, or all round", SwitchTorch},
     {"dump", CommandKind::Dump, Role::Output, Arguments::None, "", 0, 0,
      "print the state of the world as one line of JSON", PrintDump},
     {"hash", CommandKind::Hash, Role::Output, Arguments::None, "", 0, 0,
@@ -348,6 +419,8 @@ constexpr CommandRow kCommands[] = {
      "write the figures of every pass from now on to FILE as CSV", WriteFigures},
     {"trace", CommandKind::Trace, Role::Output, Arguments::None, "", 0, 0,
      "print what the study view shows of the last step as JSON", PrintTrace},
+    {"received", CommandKind::Received, Role::Output, Arguments::None, "", 0, 0,
+     "print the light each body receives as JSON, in body order", PrintReceived},
 };
 // clang-format on
 

@@ -27,6 +27,7 @@ enum class Arguments {
     Spring,      // spring X1 Y1 X2 Y2 weak|medium|stiff: two Points and a strength
     Motor,       // motor X Y SPEED: a Point and a whole number within ±kMaxMotorSpeed
     Outline,     // draw X1 Y1 X2 Y2 X3 Y3 …: three Points or more
+    Spot,        // spot X Y ANGLE WIDTH: a Point, an angle within ±180 and an opening
 };
 
 // What a command does to the session; false, saying why in `error`, when it

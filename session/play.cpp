@@ -44,6 +44,7 @@ void RestartScene(World& world, Lighting& lighting, bool lightFrozen, int32_t mo
     lighting.shadowSegments.Clear();
     lighting.outlinePolygons.Clear();
     lighting.casters.clear();
+    lighting.lampLights.clear();  // the lamps went with the world
     Light* light = MouseLight(lighting);
     if (light != nullptr && !lightFrozen) {
         light->x = static_cast<float>(mouseX);

@@ -7,6 +7,7 @@
 #include <istream>
 #include <sstream>
 
+#include "lighting/lamps.h"
 #include "session/commands.h"
 
 namespace {
@@ -141,6 +142,8 @@ size_t ArgumentCount(Arguments arguments) {
         case Arguments::ShapePoint:
         case Arguments::Motor:
             return 3;
+        case Arguments::Spot:
+            return 4;
         case Arguments::TwoPoints:
             return 4;
         case Arguments::Spring:
@@ -185,6 +188,24 @@ bool ParseArguments(const CommandRow& row, std::span<const std::string_view> arg
                                 error);
         case Arguments::Outline:
             return ParseOutline(row, arguments, command, error);
+        case Arguments::Spot: {
+            int64_t angle = 0;
+            int64_t width = 0;
+            if (!ParsePoint(row, arguments[0], arguments[1], command, error)) {
+                return false;
+            }
+            if (!ParseInteger(arguments[2], -180, 180, angle, error)) {
+                error = "a spot's angle: " + error;
+                return false;
+            }
+            if (!ParseInteger(arguments[3], kMinSpotWidth, kMaxSpotWidth, width, error)) {
+                error = "a spot's opening: " + error;
+                return false;
+            }
+            command.angle = static_cast<int32_t>(angle);
+            command.width = static_cast<int32_t>(width);
+            return true;
+        }
     }
     return false;
 }
@@ -218,6 +239,9 @@ std::string FormatArguments(const CommandRow& row, const ScriptCommand& command)
         case Arguments::Motor:
             return " " + std::to_string(command.x) + " " + std::to_string(command.y) + " " +
                    std::to_string(command.count);
+        case Arguments::Spot:
+            return " " + std::to_string(command.x) + " " + std::to_string(command.y) + " " +
+                   std::to_string(command.angle) + " " + std::to_string(command.width);
         case Arguments::Outline: {
             std::string text;
             for (int32_t coordinate : command.outline) {

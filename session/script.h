@@ -53,6 +53,12 @@ enum class CommandKind {
     Breakable,
     Draw,
     Erase,
+    Lamp,
+    Spot,
+    Sensor,
+    Solar,
+    Received,
+    Torch,
 };
 
 // One command with its arguments; which fields it uses, its row says.
@@ -63,6 +69,8 @@ struct ScriptCommand {
     int32_t x2 = 0;                        // the second end of a spring or a rope
     int32_t y2 = 0;
     int64_t count = 0;           // a number: step, idle, radius, back, a motor's speed
+    int32_t angle = 0;           // a spot's direction and opening, in degrees
+    int32_t width = 0;
     View view = View::Outlines;  // view
     std::string file;            // shot, figures
     bool on = false;             // a switch: soft, gravity, rest

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "lighting/light.h"
+#include "lighting/received_light.h"
 #include "session/commands.h"
 #include "session/figures_csv.h"
 #include "session/state_dump.h"
@@ -52,8 +53,15 @@ void RunPass(Session& session, const PassControls& controls) {
     ++session.passes;
     KeepSessionPass(session, controls);
     if (session.figures) {
+        const std::vector<double> byPlace = ReceivedLight(session.world, session.lighting);
+        std::vector<double> received;
+        for (const Body& body : session.world.bodies) {
+            if (!IsWorldBody(session.world, body)) {
+                received.push_back(byPlace[session.world.bodies.RefOf(&body).place]);
+            }
+        }
         WriteFiguresRow(*session.figures, session.passes, MeasureWorld(session.world),
-                        took.count() * 1e3);
+                        took.count() * 1e3, received);
     }
 }
 

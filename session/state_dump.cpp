@@ -81,6 +81,7 @@ class DumpReader {
                 : n == "lights"         ? &lights
                 : n == "shadowSegments" ? &shadows
                 : n == "joints"         ? &joints
+                : n == "lampLights"     ? &lamps
                                         : nullptr;
     }
     void BeginRecord(int32_t) {
@@ -100,6 +101,7 @@ class DumpReader {
     std::vector<Record> lights;  // x, y, red, green, blue, radius
     std::vector<Record> shadows;
     std::vector<Record> joints;  // kind, the places of its two bodies (-1: the background), force
+    std::vector<Record> lamps;   // x, y, red, green, blue, radius, as the last rebuild lit from them
 
    private:
     bool Kept(std::string_view name, std::string_view part) const {
@@ -111,6 +113,10 @@ class DumpReader {
         }
         if (list_ == &lights) {
             return true;
+        }
+        if (list_ == &lamps) {
+            return name == "x" || name == "y" || name == "red" || name == "green" ||
+                   name == "blue" || name == "radius";
         }
         if (list_ == &joints) {
             return name == "kind" || name == "a.body" || name == "b.body" || name == "force";
@@ -171,6 +177,14 @@ std::string DumpState(const SessionState& state) {
     AppendRecords(out, "shadows", dump.shadows, [](const DumpReader::Record&) { return true; });
     if (!dump.joints.empty()) {
         AppendRecords(out, "joints", dump.joints, [](const DumpReader::Record&) { return true; });
+    }
+    if (!dump.lamps.empty()) {
+        // As the dropped lights: x, y, radius, red, green, blue.
+        for (DumpReader::Record& lamp : dump.lamps) {
+            std::vector<double>& v = lamp.values;
+            lamp.values = {v[0], v[1], v[5], v[2], v[3], v[4]};
+        }
+        AppendRecords(out, "lamps", dump.lamps, [](const DumpReader::Record&) { return true; });
     }
     out += '}';
     return out;

@@ -69,9 +69,9 @@ std::size_t SessionStateBytes(const SessionState& state) {
     std::size_t bytes = sizeof state + w.particles.StorageBytes() + w.sticks.StorageBytes() +
                         w.bodies.StorageBytes() + w.walls.StorageBytes() +
                         w.contacts.StorageBytes() + w.bodyPairs.StorageBytes() + w.joints.StorageBytes() +
-                        l.lights.StorageBytes() + l.shadowSegments.StorageBytes() +
+                        w.lamps.StorageBytes() + l.lights.StorageBytes() + l.shadowSegments.StorageBytes() +
                         l.outlinePolygons.StorageBytes() + VectorBytes(l.casters) +
-                        VectorBytes(l.outlinePoints) + VectorBytes(state.trace.pairs) +
+                        VectorBytes(l.outlinePoints) + VectorBytes(l.lampLights) + VectorBytes(state.trace.pairs) +
                         VectorBytes(state.trace.contacts) + VectorBytes(state.trace.plots);
     for (const auto& table : w.moreParticleSlots) bytes += VectorBytes(table);
     for (const auto& table : w.moreStickSlots) bytes += VectorBytes(table);

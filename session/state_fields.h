@@ -134,6 +134,21 @@ void PutJoint(W& w, const Joint& j) {
     Put(w, "startArmA", j.startArmA);
     Put(w, "startArmB", j.startArmB);
     Put(w, "force", j.force);
+    if (j.kind == JointKind::Solar) {
+        Put(w, "fullTurn", j.fullTurn);  // walked for solar motors only, as they alone have it
+    }
+}
+
+template <typename W>
+void PutLamp(W& w, const Lamp& l) {
+    PutBodyPoint(w, "at.body", "at.particle", "at.weight", "at.fixed", l.at);
+    Put(w, "red", l.red);
+    Put(w, "green", l.green);
+    Put(w, "blue", l.blue);
+    Put(w, "radius", l.radius);
+    Put(w, "spot", l.spot);
+    Put(w, "turn", l.turn);
+    Put(w, "halfWidth", l.halfWidth);
 }
 
 template <typename W>
@@ -190,6 +205,13 @@ void PutWorld(W& w, const World& world) {
     if (world.joints.Size() > 0) {
         PutList(w, "joints", world.joints, [&](const Joint& j) { PutJoint(w, j); });
     }
+    // The same for lamps and the sensor.
+    if (world.lamps.Size() > 0) {
+        PutList(w, "lamps", world.lamps, [&](const Lamp& l) { PutLamp(w, l); });
+    }
+    if (world.sensor) {
+        Put(w, "sensor", world.sensor);
+    }
 }
 
 template <typename W>
@@ -220,6 +242,25 @@ void PutLighting(W& w, const Lighting& lighting) {
         Put(w, "y", c.y);
     });
     PutVector(w, "outlinePoints", lighting.outlinePoints, [&](const Vec2& p) { Put(w, "point", p); });
+    if (lighting.torch) {  // walked while on: a session that never had one reads as before
+        Put(w, "torch", lighting.torch);
+        Put(w, "torchHeading", lighting.torchHeading);
+    }
+    if (!lighting.lampLights.empty()) {  // walked once there is one, as the lamps are
+        PutVector(w, "lampLights", lighting.lampLights, [&](const LampLight& l) {
+            Put(w, "x", l.light.x);
+            Put(w, "y", l.light.y);
+            Put(w, "red", l.light.red);
+            Put(w, "green", l.light.green);
+            Put(w, "blue", l.light.blue);
+            Put(w, "radius", l.light.radius);
+            Put(w, "direction", l.direction);
+            Put(w, "coneCos", l.coneCos);
+            Put(w, "innerCos", l.innerCos);
+            Put(w, "outerCos", l.outerCos);
+            Put(w, "ownOutline", l.ownOutline);
+        });
+    }
 }
 
 template <typename W>
@@ -263,6 +304,7 @@ void PutTrace(W& w, const StudyTrace& t) {
         Put(w, "kineticEnergy", s.kineticEnergy);
         Put(w, "contacts", s.contacts);
         Put(w, "largestStickError", s.largestStickError);
+        Put(w, "receivedLight", s.receivedLight);
     });
 }
 

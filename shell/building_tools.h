@@ -18,6 +18,12 @@
 // A motor made with the key turns at this speed (turns a minute).
 constexpr int32_t kKeyMotorSpeed = 30;
 
+// A spot made with Shift+A points this far (degrees, clockwise) from its
+// body's first side, straight down from a box as it is dropped, and opens
+// this wide.
+constexpr int32_t kKeySpotAngle = 90;
+constexpr int32_t kKeySpotWidth = 60;
+
 // A held drag adds a point once the mouse is this far from the last one.
 constexpr int32_t kDrawingSpacing = 4;
 

@@ -19,5 +19,5 @@ std::span<const HelpLine> KeyHelpLines(int32_t page) {
 }
 
 const char* HelpPageTitle(int32_t page) {
-    return page == 2 ? "tumble: building keys" : "tumble: keys";
+    return page == 2 ? "tumble: building keys" : page == 3 ? "tumble: lamp keys" : "tumble: keys";
 }

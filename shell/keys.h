@@ -37,6 +37,10 @@ enum class KeyAction {
     Breakable,
     DrawShape,  // begins a drawing, and makes it
     Erase,
+    Lamp,    // with Shift: a spot
+    Sensor,
+    Solar,   // with Shift: anticlockwise
+    Torch,
     SoftOrHard,
     Pause,
     StepOnce,
@@ -83,7 +87,7 @@ inline constexpr KeyBinding kKeyTable[] = {
      -kLightRadiusStep},
     {kKeyEquals, nullptr, nullptr, KeyAction::Resize, kLightRadiusStep},
     {kKeyS, "S", "soft shadows on or off", KeyAction::SoftOrHard},
-    {kKeyH, "H or F1", "the key help, the building keys, neither", KeyAction::Help},
+    {kKeyH, "H or F1", "the key help, building keys, lamp keys, none", KeyAction::Help},
     {kKeyF1, nullptr, nullptr, KeyAction::Help},
     {kKeyF12, "F12", "save the frame as a PNG", KeyAction::Screenshot},
     {kKeyLeftBracket, "[ and ]", "half or twice the speed, from 1 down to 1/8", KeyAction::Slower},
@@ -100,6 +104,11 @@ inline constexpr KeyBinding kKeyTable[] = {
     {kKeyB, "B", "joints made from now on breakable, or not", KeyAction::Breakable, 0, 2},
     {kKeyW, "W", "draw: W, click or drag an outline, W again", KeyAction::DrawShape, 0, 2},
     {kKeyE, "E", "erase the body at the mouse, joints too", KeyAction::Erase, 0, 2},
+    // The lamp keys: the help's third page.
+    {kKeyA, "A", "lamp on the body at the mouse (Shift: a spot)", KeyAction::Lamp, 0, 3},
+    {kKeyU, "U", "solar motor at the mouse (Shift: anticlockwise)", KeyAction::Solar, 0, 3},
+    {kKeyI, "I", "sensor: the HUD shows the body's light", KeyAction::Sensor, 0, 3},
+    {kKeyY, "Y", "the mouse's light as a torch, or all round", KeyAction::Torch, 0, 3},
 };
 
 // Whether the action repeats every frame while its key is held, rather than
@@ -109,8 +118,8 @@ constexpr bool ActsWhileHeld(KeyAction action) {
 }
 
 // The table's lines of help, one per named key; of one page of the overlay
-// (1: the keys, 2: the building keys) or of all (0).
-constexpr int32_t kHelpPages = 2;
+// (1: the keys, 2: the building keys, 3: the lamp keys) or of all (0).
+constexpr int32_t kHelpPages = 3;
 std::span<const HelpLine> KeyHelpLines(int32_t page = 0);
 
 // The overlay's title for a page.

@@ -301,6 +301,24 @@ void Perform(App& app, Services& services, KeyAction action, int32_t amount) {
             return DrawingGesture(app, services);
         case KeyAction::Erase:
             return Act(app, services, AtMouse(CommandKind::Erase, session));
+        case KeyAction::Lamp:
+            if (ShiftIsDown(services)) {
+                command = AtMouse(CommandKind::Spot, session);
+                command.angle = kKeySpotAngle;
+                command.width = kKeySpotWidth;
+                return Act(app, services, command);
+            }
+            return Act(app, services, AtMouse(CommandKind::Lamp, session));
+        case KeyAction::Sensor:
+            return Act(app, services, AtMouse(CommandKind::Sensor, session));
+        case KeyAction::Solar:
+            command = AtMouse(CommandKind::Solar, session);
+            command.count = ShiftIsDown(services) ? -kKeyMotorSpeed : kKeyMotorSpeed;
+            return Act(app, services, command);
+        case KeyAction::Torch:
+            command = Command(CommandKind::Torch);
+            command.on = !session.lighting.torch;
+            return Act(app, services, command);
         case KeyAction::SpringStrength:
             NextSpringStrength(app.window.gesture);
             Note(app, services, std::string(SpringStrengthName(app.window.gesture.strength)) +

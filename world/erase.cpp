@@ -131,6 +131,11 @@ void EraseBodies(World& world, const std::vector<BodyRef>& erased) {
         return !bodyGoes(j.a.body) && !bodyGoes(j.b.body);
     });
 
+    // A lamp goes with its body, and so does the sensor.
+    const std::vector<int32_t> lamps =
+        NewPlaces(world.lamps, [&](const Lamp& l) { return !bodyGoes(l.at.body); });
+    world.sensor = bodyGoes(world.sensor) ? BodyRef{} : Moved(to.bodies, world.sensor);
+
     if (world.grab.particle && particleGoes(world.grab.particle)) {
         world.grab = {};
     }
@@ -161,6 +166,7 @@ void EraseBodies(World& world, const std::vector<BodyRef>& erased) {
         MovePoint(to, j.a);
         MovePoint(to, j.b);
     });
+    Rewrite(world.lamps, lamps, [&](Lamp& l) { MovePoint(to, l.at); });
     // Both live within a step, and erasing happens between steps: nothing is
     // lost, and nothing stale can be read.
     world.contacts.Clear();

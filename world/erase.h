@@ -11,7 +11,8 @@
 
 // Removes the bodies (never the world body) with everything that belongs to
 // them: their particles, their sticks, the braces that hold their particles,
-// the joints that hold them, and the grab when it holds one of their
+// the joints that hold them, the lamps they carry, the sensor
+// mark, and the grab when it holds one of their
 // particles. The registries are written anew without them, in the order they
 // had, so what stays keeps its order, its ids and its values, only its place
 // changes; each registry's cursor stays on the same record, or on the nearest

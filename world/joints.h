@@ -33,7 +33,13 @@ enum class JointKind : int8_t {
     Motor,   // a hinge that also turns its first body against the second at a set speed
     Weld,    // one of the two hinges at the ends of the side two pieces of a drawn
              // shape share: together they hold the pieces as one rigid body
+    Solar,   // a motor whose speed follows the light its first body receives
 };
+
+// Whether the joint drives its first body round: a motor, or a solar one.
+inline bool IsMotor(JointKind kind) {
+    return kind == JointKind::Motor || kind == JointKind::Solar;
+}
 
 struct Joint {
     JointKind kind;
@@ -49,6 +55,9 @@ struct Joint {
     // the screen), and the most torque it gives.
     Vec2 turnPerStep;
     float maxTorque;
+    // A solar motor's turn in one step in full light, in radians; its
+    // turnPerStep is set from it before every step.
+    double fullTurn;
     // The step under way: a hinge's impulse summed over the passes, a
     // motor's turning impulse, and the relative turn a motor aims for (as a
     // cosine and sine).

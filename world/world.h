@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "world/joints.h"
+#include "world/lamps.h"
 #include "world/ordered_list.h"
 #include "world/records.h"
 #include "world/scratch.h"
@@ -103,6 +104,7 @@ struct StudyTrace {
         int32_t contacts;
         float largestStickError;
         float stepMilliseconds;
+        float receivedLight;  // by every body, after the step's shadow rebuild
     };
     std::vector<PlotSample> plots;  // oldest first, at most kPlotSteps
 };
@@ -116,12 +118,15 @@ struct World {
     OrderedList<Contact> contacts;    // the contacts of the current pass only
     OrderedList<BodyPair> bodyPairs;  // candidate pairs of the current step only
     OrderedList<Joint> joints;        // hinges, springs, motors and rope links, as made
+    OrderedList<Lamp> lamps;          // lights carried by bodies, as placed
 
     Settings settings;
     int32_t nextParticleId = 1;
     int32_t nextBodyId = 1;
     BodyRef worldBody;  // id 1; set once by CreateWorldBody
     Grab grab;
+    // The body whose received light the HUD shows; none: no sensor.
+    BodyRef sensor;
     // Who watches the step under way (the study view); null: no one, and
     // nothing is collected. Set by StepWorld for the step's length only.
     StudyTrace* trace = nullptr;

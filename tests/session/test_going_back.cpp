@@ -154,7 +154,9 @@ TEST(GoingBack, FiguresWritesAHeaderThenARowAPass) {
         rows.push_back(row);
     }
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0], "pass,kinetic_energy,contacts,largest_stick_error,step_ms");
+    EXPECT_EQ(rows[0],
+              "pass,kinetic_energy,contacts,largest_stick_error,step_ms,received_light,"
+              "received_by_body");
     EXPECT_EQ(rows[1].rfind("3,", 0), 0u);
     EXPECT_EQ(rows[4].rfind("6,", 0), 0u);
     std::filesystem::remove(path);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ static_assert(sizeof(Light) == 16);
 static_assert(sizeof(ShadowSegment) == 48);
 static_assert(sizeof(OutlinePolygon) == 24);
 static_assert(sizeof(ShadowCaster) == 16);
-static_assert(sizeof(Joint) == 240);
+static_assert(sizeof(Joint) == 248);
+static_assert(sizeof(Lamp) == 96);
+static_assert(sizeof(LampLight) == 64);
 
 // A session cut into single lines, every step a pass of its own, so that a
 // copy can be taken between any two lines: drops, a drag, lights, the study
@@ -180,13 +183,15 @@ TEST(SessionState, ACopyOfABodyWithMoreThanFourSlots) {
 }
 
 // A small session with one of everything: a box, a plank hexagon pinned, a
-// held corner, a dropped light, soft shadows, a trace, a hinge and a spring.
+// held corner, a dropped light, soft shadows, a trace, a hinge, a spring, a
+// spot lamp, a sensor and a solar motor.
 Session SmallSession() {
     Session sim;
     StartSession(sim);
     std::istringstream in(
         "view study\nbox 200 200\nshape hexagon 400 300\nlight 100 100\nmouse 400 300\npin\n"
-        "mouse 200 200\ngrab\nbox 300 100\nhinge 300 100\nspring 300 100 400 300 weak\nstep 3\n"
+        "mouse 200 200\ngrab\nbox 300 100\nhinge 300 100\nspring 300 100 400 300 weak\n"
+        "spot 400 300 30 60\nsensor 200 200\nsolar 200 200 60\nstep 3\n"
         "soft on\nstep 1\n");
     std::ostringstream out;
     EXPECT_EQ(RunScript(sim, in, out, out, nullptr), 0) << out.str();
@@ -211,6 +216,14 @@ TEST(SessionState, EveryFieldMovesTheHash) {
         s.world.joints.Reset();
         return *s.world.joints.Next();  // the hinge
     };
+    auto solar = [](SessionState& s) -> Joint& {
+        for (const Joint& j : s.world.joints) {
+            if (j.kind == JointKind::Solar) return s.world.joints[s.world.joints.RefOf(&j)];
+        }
+        throw std::logic_error("no solar motor");
+    };
+    auto lamp = [](SessionState& s) -> Lamp& { return *s.world.lamps.Next(); };
+    auto lampLight = [](SessionState& s) -> LampLight& { return s.lighting.lampLights.at(0); };
     const std::vector<std::pair<const char*, Change>> changes = {
         {"passes", [](SessionState& s) { ++s.passes; }},
         {"mouseX", [](SessionState& s) { ++s.mouseX; }},
@@ -302,6 +315,24 @@ TEST(SessionState, EveryFieldMovesTheHash) {
         {"joint.startArmA", [&](SessionState& s) { joint(s).startArmA.x += 1; }},
         {"joint.startArmB", [&](SessionState& s) { joint(s).startArmB.y += 1; }},
         {"joint.force", [&](SessionState& s) { joint(s).force += 1; }},
+        {"joint.fullTurn", [&](SessionState& s) { solar(s).fullTurn += 1e-9; }},
+        {"lamp.at", [&](SessionState& s) { lamp(s).at.weights[0] += 1e-9; }},
+        {"lamp.red", [&](SessionState& s) { lamp(s).red += 1; }},
+        {"lamp.green", [&](SessionState& s) { lamp(s).green += 1; }},
+        {"lamp.blue", [&](SessionState& s) { lamp(s).blue += 1; }},
+        {"lamp.radius", [&](SessionState& s) { lamp(s).radius += 1; }},
+        {"lamp.spot", [&](SessionState& s) { Lamp& l = lamp(s); l.spot = !l.spot; }},
+        {"lamp.turn", [&](SessionState& s) { lamp(s).turn.y += 1e-9; }},
+        {"lamp.halfWidth", [&](SessionState& s) { lamp(s).halfWidth += 1e-9; }},
+        {"sensor", [](SessionState& s) { s.world.sensor.place += 1; }},
+        {"lampLight.x", [&](SessionState& s) { lampLight(s).light.x += 1; }},
+        {"lampLight.red", [&](SessionState& s) { lampLight(s).light.red += 1; }},
+        {"lampLight.radius", [&](SessionState& s) { lampLight(s).light.radius += 1; }},
+        {"lampLight.direction", [&](SessionState& s) { lampLight(s).direction.y += 1e-9; }},
+        {"lampLight.coneCos", [&](SessionState& s) { lampLight(s).coneCos += 1e-9; }},
+        {"lampLight.innerCos", [&](SessionState& s) { lampLight(s).innerCos += 1e-9; }},
+        {"lampLight.outerCos", [&](SessionState& s) { lampLight(s).outerCos += 1e-9; }},
+        {"lampLight.ownOutline", [&](SessionState& s) { lampLight(s).ownOutline += 1; }},
     };
     for (const auto& [name, change] : changes) {
         SessionState changed = base;
@@ -311,6 +342,7 @@ TEST(SessionState, EveryFieldMovesTheHash) {
         changed.lighting.lights.Reset();
         changed.lighting.shadowSegments.Reset();
         changed.lighting.outlinePolygons.Reset();
+        changed.world.lamps.Reset();
         SessionState cursorsOnly = changed;
         change(changed);
         EXPECT_NE(HashState(changed), HashState(cursorsOnly)) << name;

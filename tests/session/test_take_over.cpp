@@ -56,7 +56,7 @@ class RandomLines {
     }
     std::string Line() {
         static const char* const kShapes[] = {"box40", "small", "big", "plank", "triangle", "hexagon"};
-        switch (Uniform(0, 29)) {
+        switch (Uniform(0, 33)) {
             case 0: return "box " + Point();
             case 1: return std::string("shape ") + kShapes[Uniform(0, 5)] + " " + Point();
             case 2: return std::string("choose ") + kShapes[Uniform(0, 5)];
@@ -81,6 +81,11 @@ class RandomLines {
             case 22: return Uniform(0, 1) ? "breakable on" : "breakable off";
             case 23: return "erase " + Point();
             case 24: return "draw " + Outline();
+            case 25: return "lamp " + Point();
+            case 26: return "spot " + Point() + " " + std::to_string(Uniform(-180, 180)) + " " +
+                            std::to_string(Uniform(10, 180));
+            case 27: return "sensor " + Point();
+            case 28: return "solar " + Point() + " " + std::to_string(Uniform(-120, 120));
             default: return "step 1";
         }
     }

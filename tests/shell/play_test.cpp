@@ -219,7 +219,7 @@ TEST_F(Play, FFreezesTheLightAndReleasesItToTheMouse) {
     EXPECT_EQ(light.x, 300);
 }
 
-TEST_F(Play, HAndF1ShowTheKeysThenTheBuildingKeysThenHideThem) {
+TEST_F(Play, HAndF1ShowTheKeysThenTheBuildingKeysThenTheLampKeysThenHideThem) {
     program.Run(1);
     constexpr uint32_t kPanel = MakeColour(32, 32, 48);
     EXPECT_EQ(Count(program.Read(), kPanel), 0);
@@ -232,6 +232,11 @@ TEST_F(Play, HAndF1ShowTheKeysThenTheBuildingKeysThenHideThem) {
     const int32_t building = Count(program.Read(), kPanel);
     EXPECT_GT(building, 20000);
     EXPECT_LT(building, keys);
+    Tap(kKeyH);  // the third page, the lamp keys: fewer still
+    program.Run(1);
+    const int32_t lamps = Count(program.Read(), kPanel);
+    EXPECT_GT(lamps, 10000);
+    EXPECT_LT(lamps, building);
     Tap(kKeyF1);
     program.Run(1);
     EXPECT_EQ(Count(program.Read(), kPanel), 0);

@@ -238,4 +238,43 @@ TEST_F(SandboxKeys, WDrawsAShapeFromClicksAndDragsAndEErasesIt) {
     EXPECT_EQ(program.app.window.note, "the outline crosses itself");
 }
 
+// A puts a lamp on the body at the mouse and Shift+A a spot; U makes a solar
+// motor, I a sensor the HUD reads, Y turns the mouse's light into a torch;
+// a lamp over nothing is refused on the screen.
+TEST_F(SandboxKeys, TheLampKeysPlaceLampsSpotsSensorsSolarMotorsAndTheTorch) {
+    MoveTo(200, 200);
+    program.Tap(kKeySpace);
+    MoveTo(400, 200);
+    program.Tap(kKeySpace);
+    program.Tap(kKeyA);
+    MoveTo(200, 200);
+    input.keysDown[kKeyLeftShift] = 1;
+    program.Tap(kKeyA);
+    program.Tap(kKeyU);
+    input.keysDown[kKeyLeftShift] = 0;
+    program.Tap(kKeyI);
+    ASSERT_EQ(session.world.lamps.Size(), 2);
+    auto spot = session.world.lamps.begin();
+    EXPECT_FALSE(spot->spot);
+    ++spot;
+    EXPECT_TRUE(spot->spot);
+    EXPECT_EQ(spot->at.body.place, 1);
+    const Joint* solar = nullptr;
+    for (const Joint& joint : session.world.joints) solar = &joint;
+    ASSERT_NE(solar, nullptr);
+    EXPECT_EQ(solar->kind, JointKind::Solar);
+    EXPECT_LT(solar->fullTurn, 0);  // anticlockwise
+    EXPECT_EQ(session.world.sensor.place, 1);
+
+    program.Tap(kKeyY);
+    EXPECT_TRUE(session.lighting.torch);
+    program.Tap(kKeyY);
+    EXPECT_FALSE(session.lighting.torch);
+
+    MoveTo(600, 400);
+    program.Tap(kKeyA);
+    EXPECT_EQ(session.world.lamps.Size(), 2);
+    EXPECT_EQ(program.app.window.note, "no body at (600, 400) to carry a lamp");
+}
+
 }  // namespace

@@ -1,0 +1,297 @@
+#include "lighting/received_light.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "dynamics/drag.h"
+
+#include "lighting/lamps.h"
+#include "lighting/visibility.h"
+
+namespace {
+
+// Directions are sorted into this many bins by angle, so that a point tests
+// only the walls that cover its direction.
+constexpr int32_t kBins = 64;
+
+double Cross(const Vec2& u, const Vec2& v) {
+    return u.x * v.y - u.y * v.x;
+}
+
+Vec2 Minus(const Vec2& a, const Vec2& b) {
+    return {a.x - b.x, a.y - b.y};
+}
+
+// A light as the sum reads it: where it stood, how bright, how far it
+// reaches, its cone, and the outline it passes through.
+struct Source {
+    LampLight lamp;  // a light of the registry: no cone, no outline of its own
+    double brightness;
+};
+
+// A number that grows with the angle of (x, y) all the way round, from 0 to
+// 4, without trigonometry: 1 a quarter turn on, 2 half a turn.
+double PseudoAngle(double x, double y) {
+    if (y >= 0) {
+        return x >= 0 ? y / (x + y) : 1 - x / (-x + y);
+    }
+    return x < 0 ? 2 - y / (-x - y) : 3 + x / (x - y);
+}
+
+int32_t BinOf(double pseudoAngle) {
+    return std::clamp(static_cast<int32_t>(pseudoAngle * (kBins / 4.0)), 0, kBins - 1);
+}
+
+std::vector<Source> SourcesOf(const Lighting& lighting) {
+    std::vector<Source> sources;
+    std::vector<const Light*> lights;
+    for (const Light& light : lighting.lights) {
+        lights.push_back(&light);
+    }
+    const int32_t lightCount = static_cast<int32_t>(lights.size());
+    for (const ShadowCaster& caster : lighting.casters) {
+        Source source{};
+        if (caster.light == 0 && lighting.torch) {
+            source.lamp = TorchLight(lighting, *lights[0]);
+        } else if (caster.light < lightCount) {
+            source.lamp.light = *lights[caster.light];
+            source.lamp.ownOutline = -1;
+        } else if (caster.light - lightCount < static_cast<int32_t>(lighting.lampLights.size())) {
+            source.lamp = lighting.lampLights[caster.light - lightCount];
+        } else {
+            continue;
+        }
+        source.lamp.light.x = caster.x;
+        source.lamp.light.y = caster.y;
+        const Light& l = source.lamp.light;
+        source.brightness = (static_cast<double>(l.red) + l.green + l.blue) / 765;
+        sources.push_back(source);
+    }
+    return sources;
+}
+
+// Twice the outline's area, positive when it runs anticlockwise (y up).
+double TurningArea(const Outline& polygon) {
+    double area = 0;
+    for (int32_t i = 1; i <= polygon.count; ++i) {
+        area += Cross(polygon.points[i], polygon.points[i == polygon.count ? 1 : i + 1]);
+    }
+    return area;
+}
+
+// Whether the side from a to b of an outline turning this way faces the light.
+bool Faces(const Vec2& a, const Vec2& b, const Vec2& light, double turning) {
+    return Cross(Minus(b, a), Minus(light, a)) * turning < 0;
+}
+
+bool WithinReach(const Outline& polygon, const Vec2& light, double reach) {
+    for (int32_t i = 1; i <= polygon.count; ++i) {
+        const Vec2& p = polygon.points[i];
+        if (std::fabs(p.x - light.x) <= reach && std::fabs(p.y - light.y) <= reach) {
+            return true;
+        }
+    }
+    double minX = polygon.points[1].x, maxX = minX, minY = polygon.points[1].y, maxY = minY;
+    for (int32_t i = 2; i <= polygon.count; ++i) {
+        minX = std::min(minX, polygon.points[i].x);
+        maxX = std::max(maxX, polygon.points[i].x);
+        minY = std::min(minY, polygon.points[i].y);
+        maxY = std::max(maxY, polygon.points[i].y);
+    }
+    return maxX >= light.x - reach && minX <= light.x + reach && maxY >= light.y - reach &&
+           minY <= light.y + reach;
+}
+
+// The sides facing the light of every outline but its own, sorted into the
+// bins of the angles they cover as seen from the light (one bin more on
+// either side, so that no rounding lets a point miss a wall over it).
+void GatherWalls(const Lighting& lighting, const Vec2& light, double reach, int32_t own,
+                 ReceivedScratch& scratch) {
+    scratch.walls.clear();
+    scratch.bins.resize(kBins);
+    for (std::vector<int32_t>& bin : scratch.bins) {
+        bin.clear();
+    }
+    int32_t place = 0;
+    for (const OutlinePolygon& record : lighting.outlinePolygons) {
+        const Outline polygon = OutlineOf(lighting, record);
+        const int32_t outline = place++;
+        if (outline == own || polygon.count < 2 || !WithinReach(polygon, light, reach)) {
+            continue;
+        }
+        const double turning = TurningArea(polygon);
+        for (int32_t i = 1; i <= polygon.count; ++i) {
+            const Vec2& a = polygon.points[i];
+            const Vec2& b = polygon.points[i == polygon.count ? 1 : i + 1];
+            if (Faces(a, b, light, turning)) {
+                scratch.walls.push_back({a, b, outline});
+            }
+        }
+    }
+    for (std::size_t w = 0; w < scratch.walls.size(); ++w) {
+        const ReceivedScratch::Wall& wall = scratch.walls[w];
+        const Vec2 da = Minus(wall.a, light);
+        const Vec2 db = Minus(wall.b, light);
+        const double pa = PseudoAngle(da.x, da.y);
+        const double pb = PseudoAngle(db.x, db.y);
+        int32_t first = 0;
+        int32_t count = kBins;
+        if (std::isfinite(pa) && std::isfinite(pb)) {
+            // A wall not through the light covers less than half a turn.
+            const double low = std::fabs(pa - pb) <= 2 ? std::min(pa, pb) : std::max(pa, pb);
+            const double high = std::fabs(pa - pb) <= 2 ? std::max(pa, pb) : std::min(pa, pb) + 4;
+            first = BinOf(low) - 1;
+            count = std::min(kBins, static_cast<int32_t>(high * (kBins / 4.0)) + 1 - first + 1);
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            scratch.bins[(first + k + kBins) % kBins].push_back(static_cast<int32_t>(w));
+        }
+    }
+}
+
+// Whether a wall of another outline crosses the way from the light to p
+// before p.
+bool Hidden(const ReceivedScratch& scratch, const Vec2& light, const Vec2& p, int32_t outline) {
+    const Vec2 ray = Minus(p, light);
+    for (int32_t w : scratch.bins[BinOf(PseudoAngle(ray.x, ray.y))]) {
+        const ReceivedScratch::Wall& wall = scratch.walls[w];
+        if (wall.outline == outline) {
+            continue;
+        }
+        const Vec2 along = Minus(wall.b, wall.a);
+        const double denominator = Cross(ray, along);
+        if (denominator == 0) {
+            continue;
+        }
+        const Vec2 toWall = Minus(wall.a, light);
+        const double t = Cross(toWall, along) / denominator;
+        const double u = Cross(toWall, ray) / denominator;
+        if (t > 0 && t < 1 && u >= 0 && u <= 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the outline's sides facing the light receive from it.
+double ReceivedFrom(const Source& source, const Outline& polygon, int32_t outline, bool soft,
+                    const ReceivedScratch& scratch) {
+    const Vec2 light = {source.lamp.light.x, source.lamp.light.y};
+    const double radius = source.lamp.light.radius;
+    const double turning = TurningArea(polygon);
+    double sum = 0;
+    for (int32_t i = 1; i <= polygon.count; ++i) {
+        const Vec2& a = polygon.points[i];
+        const Vec2& b = polygon.points[i == polygon.count ? 1 : i + 1];
+        if (!Faces(a, b, light, turning)) {
+            continue;
+        }
+        const Vec2 side = Minus(b, a);
+        const double length = std::sqrt(side.x * side.x + side.y * side.y);
+        const int32_t points = std::max(1, static_cast<int32_t>(std::ceil(length / kReceivedSpacing)));
+        const double share = length / points;
+        for (int32_t k = 0; k < points; ++k) {
+            const double t = (k + 0.5) / points;
+            const Vec2 p = {a.x + side.x * t, a.y + side.y * t};
+            const Vec2 toLight = Minus(light, p);
+            const double d = std::sqrt(toLight.x * toLight.x + toLight.y * toLight.y);
+            if (!(d > 0) || d >= radius) {
+                continue;
+            }
+            const double level = 1 - d / radius;
+            const double incidence = std::fabs(Cross(side, toLight)) / (length * d);
+            const double cone = ConeShare(source.lamp, p.x, p.y, soft);
+            if (cone > 0 && !Hidden(scratch, light, p, outline)) {
+                sum += source.brightness * level * incidence * cone * share;
+            }
+        }
+    }
+    return sum;
+}
+
+// Whether the light stands inside an outline other than its own: then it
+// reaches nothing outside that outline.
+bool Enclosed(const Lighting& lighting, const Vec2& light, int32_t own) {
+    int32_t place = 0;
+    for (const OutlinePolygon& record : lighting.outlinePolygons) {
+        const Outline polygon = OutlineOf(lighting, record);
+        if (place++ != own && polygon.count >= 3 && OutlineContains(polygon, light.x, light.y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void MeasureReceivedLight(const World& world, const Lighting& lighting,
+                          std::vector<double>& received, ReceivedScratch& scratch) {
+    // The outline of each body: the bodies of two or more particles in order
+    // have the outlines in order.
+    std::vector<double> byOutline(lighting.outlinePolygons.Size(), 0);
+    for (const Source& source : SourcesOf(lighting)) {
+        const Vec2 light = {source.lamp.light.x, source.lamp.light.y};
+        const double radius = source.lamp.light.radius;
+        const int32_t own = source.lamp.ownOutline;
+        if (!(radius > 0) || source.brightness <= 0 || Enclosed(lighting, light, own)) {
+            continue;
+        }
+        GatherWalls(lighting, light, radius, own, scratch);
+        int32_t place = 0;
+        for (const OutlinePolygon& record : lighting.outlinePolygons) {
+            const int32_t outline = place++;
+            const Outline polygon = OutlineOf(lighting, record);
+            if (outline == own || polygon.count < 2 || !WithinReach(polygon, light, radius)) {
+                continue;
+            }
+            byOutline[outline] +=
+                ReceivedFrom(source, polygon, outline, lighting.softShadows, scratch);
+        }
+    }
+    received.assign(world.bodies.Size(), 0);
+    std::size_t outline = 0;
+    for (const Body& b : world.bodies) {
+        const int32_t place = world.bodies.RefOf(&b).place;
+        if (place >= static_cast<int32_t>(received.size())) {
+            received.resize(place + 1, 0);
+        }
+        if (b.particleCount > 1 && outline < byOutline.size()) {
+            received[place] = byOutline[outline++];
+        }
+    }
+}
+
+std::vector<double> ReceivedLight(const World& world, const Lighting& lighting) {
+    std::vector<double> received;
+    ReceivedScratch scratch;
+    MeasureReceivedLight(world, lighting, received, scratch);
+    return received;
+}
+
+namespace {
+
+BodyRef SensorBodyAt(const World& world, const Vec2& at, std::string& error) {
+    BodyRef top, beneath;
+    TopTwoBodiesAt(world, at.x, at.y, top, beneath);
+    if (!top) {
+        char text[64];
+        std::snprintf(text, sizeof text, "no body at (%g, %g) for a sensor", at.x, at.y);
+        error = text;
+    }
+    return top;
+}
+
+}  // namespace
+
+bool CanMarkSensor(const World& world, const Vec2& at, std::string& error) {
+    return static_cast<bool>(SensorBodyAt(world, at, error));
+}
+
+bool MarkSensor(World& world, const Vec2& at, std::string& error) {
+    const BodyRef body = SensorBodyAt(world, at, error);
+    if (body) {
+        world.sensor = body;
+    }
+    return static_cast<bool>(body);
+}
