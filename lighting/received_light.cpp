@@ -5,15 +5,11 @@
 #include <cstdio>
 
 #include "dynamics/drag.h"
-
+#include "lighting/angular_bins.h"
 #include "lighting/lamps.h"
 #include "lighting/visibility.h"
 
 namespace {
-
-// Directions are sorted into this many bins by angle, so that a point tests
-// only the walls that cover its direction.
-constexpr int32_t kBins = 64;
 
 double Cross(const Vec2& u, const Vec2& v) {
     return u.x * v.y - u.y * v.x;
@@ -29,19 +25,6 @@ struct Source {
     LampLight lamp;  // a light of the registry: no cone, no outline of its own
     double brightness;
 };
-
-// A number that grows with the angle of (x, y) all the way round, from 0 to
-// 4, without trigonometry: 1 a quarter turn on, 2 half a turn.
-double PseudoAngle(double x, double y) {
-    if (y >= 0) {
-        return x >= 0 ? y / (x + y) : 1 - x / (-x + y);
-    }
-    return x < 0 ? 2 - y / (-x - y) : 3 + x / (x - y);
-}
-
-int32_t BinOf(double pseudoAngle) {
-    return std::clamp(static_cast<int32_t>(pseudoAngle * (kBins / 4.0)), 0, kBins - 1);
-}
 
 std::vector<Source> SourcesOf(const Lighting& lighting) {
     std::vector<Source> sources;
@@ -109,10 +92,6 @@ bool WithinReach(const Outline& polygon, const Vec2& light, double reach) {
 void GatherWalls(const Lighting& lighting, const Vec2& light, double reach, int32_t own,
                  ReceivedScratch& scratch) {
     scratch.walls.clear();
-    scratch.bins.resize(kBins);
-    for (std::vector<int32_t>& bin : scratch.bins) {
-        bin.clear();
-    }
     int32_t place = 0;
     for (const OutlinePolygon& record : lighting.outlinePolygons) {
         const Outline polygon = OutlineOf(lighting, record);
@@ -129,32 +108,14 @@ void GatherWalls(const Lighting& lighting, const Vec2& light, double reach, int3
             }
         }
     }
-    for (std::size_t w = 0; w < scratch.walls.size(); ++w) {
-        const ReceivedScratch::Wall& wall = scratch.walls[w];
-        const Vec2 da = Minus(wall.a, light);
-        const Vec2 db = Minus(wall.b, light);
-        const double pa = PseudoAngle(da.x, da.y);
-        const double pb = PseudoAngle(db.x, db.y);
-        int32_t first = 0;
-        int32_t count = kBins;
-        if (std::isfinite(pa) && std::isfinite(pb)) {
-            // A wall not through the light covers less than half a turn.
-            const double low = std::fabs(pa - pb) <= 2 ? std::min(pa, pb) : std::max(pa, pb);
-            const double high = std::fabs(pa - pb) <= 2 ? std::max(pa, pb) : std::min(pa, pb) + 4;
-            first = BinOf(low) - 1;
-            count = std::min(kBins, static_cast<int32_t>(high * (kBins / 4.0)) + 1 - first + 1);
-        }
-        for (int32_t k = 0; k < count; ++k) {
-            scratch.bins[(first + k + kBins) % kBins].push_back(static_cast<int32_t>(w));
-        }
-    }
+    FillAngularBins(scratch.bins, light, scratch.walls);
 }
 
 // Whether a wall of another outline crosses the way from the light to p
 // before p.
 bool Hidden(const ReceivedScratch& scratch, const Vec2& light, const Vec2& p, int32_t outline) {
     const Vec2 ray = Minus(p, light);
-    for (int32_t w : scratch.bins[BinOf(PseudoAngle(ray.x, ray.y))]) {
+    for (int32_t w : SegmentsToward(scratch.bins, ray.x, ray.y)) {
         const ReceivedScratch::Wall& wall = scratch.walls[w];
         if (wall.outline == outline) {
             continue;

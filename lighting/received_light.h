@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "lighting/angular_bins.h"
 #include "lighting/lighting.h"
 #include "world/world.h"
 
@@ -38,7 +39,7 @@ struct ReceivedScratch {
         int32_t outline;
     };
     std::vector<Wall> walls;
-    std::vector<std::vector<int32_t>> bins;  // walls by the angles they cover
+    AngularBins bins;  // the walls by the directions they cover from the light
 };
 
 // The light every body received at the last shadow rebuild, by the body's

@@ -149,11 +149,13 @@ bool Same(const Vec2& a, const Vec2& b) {
 }
 
 // How far along `direction` the ray from the light meets its nearest wall
-// other than those ending at `skip`; infinity when it meets none.
-double NearestWall(const std::vector<VisibilitySegment>& walls, const Vec2& light,
-                   const Vec2& direction, const Vec2* skip = nullptr) {
+// other than those ending at `skip`; infinity when it meets none. Only the
+// walls over the ray's direction are tried (lighting/angular_bins.h).
+double NearestWall(const Visibility& visibility, const Vec2& light, const Vec2& direction,
+                   const Vec2* skip = nullptr) {
     double nearest = std::numeric_limits<double>::infinity();
-    for (const VisibilitySegment& wall : walls) {
+    for (int32_t w : SegmentsToward(visibility.bins, direction.x, direction.y)) {
+        const VisibilitySegment& wall = visibility.walls[w];
         if (skip != nullptr && (Same(wall.a, *skip) || Same(wall.b, *skip))) {
             continue;
         }
@@ -186,7 +188,7 @@ void IntersectionOf(const Vec2& p, const Vec2& u, const Vec2& q, const Vec2& v, 
 // The hit at the nearest wall recorded.
 void CastRay(Visibility& visibility, const Vec2& light, double angle) {
     const Vec2 direction = {std::cos(angle), std::sin(angle)};
-    const double t = NearestWall(visibility.walls, light, direction);
+    const double t = NearestWall(visibility, light, direction);
     if (std::isfinite(t)) {
         visibility.hits.push_back({angle, {light.x + t * direction.x, light.y + t * direction.y}});
     }
@@ -213,7 +215,7 @@ void CastRays(Visibility& visibility, const Vec2& light, const SilhouetteCorner&
     // own may lie almost along the ray, and meet it anywhere up to the corner).
     const double distance = std::hypot(ray.x, ray.y);
     const Vec2 direction = {ray.x / distance, ray.y / distance};
-    if (NearestWall(visibility.walls, light, direction, &corner.point) >=
+    if (NearestWall(visibility, light, direction, &corner.point) >=
         distance - kReachedSlack) {
         visibility.silhouettes.push_back(corner);
     }
@@ -224,6 +226,7 @@ void CastRays(Visibility& visibility, const Vec2& light, const SilhouetteCorner&
 void BuildVisibilityPolygon(const Lighting& lighting, Vec2 light, double reach, bool withOutlines,
                             Visibility& visibility, int32_t ownOutline) {
     GatherWalls(lighting, light, reach, withOutlines, ownOutline, visibility);
+    FillAngularBins(visibility.bins, light, visibility.walls);
     visibility.hits.clear();
     visibility.silhouettes.clear();
     for (const SilhouetteCorner& corner : visibility.corners) {

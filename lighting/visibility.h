@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "lighting/angular_bins.h"
 #include "lighting/lighting.h"
 
 struct VisibilitySegment {
@@ -33,6 +34,7 @@ struct SilhouetteCorner {
 // Storage kept from call to call, so that once grown a call allocates nothing.
 struct Visibility {
     std::vector<VisibilitySegment> walls;
+    AngularBins bins;  // the walls by the directions they cover from the light
     std::vector<SilhouetteCorner>
         corners;  // every corner a ray is cast at, side 0 if not on a silhouette
     std::vector<VisibilityHit> hits;
