@@ -6,10 +6,12 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/crowd_scene.h"
 #include "dynamics/step.h"
 #include "lighting/light.h"
+#include "lighting/received_light.h"
 #include "lighting/shadows.h"
 #include "platform/services.h"
 #include "render/lit_scene.h"
@@ -52,16 +54,39 @@ void StepWorldMixedGravityNoRestBenchmark(benchmark::State& state) {
 // What the joints cost: a world update of N boxes under gravity beside a
 // box on a 30-link chain, a 12-plank bridge and two motor cars, against the
 // same boxes alone (tools/sim/structures.h), each settled for 120 passes.
+void SettleScript(Session& sim, const std::string& scene);
 void TimeScript(benchmark::State& state, const std::string& scene) {
     Session sim;
-    StartSession(sim);
-    std::istringstream script(scene + "step " + std::to_string(kSettlePasses) + "\n");
-    std::ostringstream out;
-    RunScript(sim, script, out, out, nullptr);
+    SettleScript(sim, scene);
     for (auto _ : state) {
         UpdateWorld(sim.world, sim.lighting, sim.mouseX, sim.mouseY);
     }
 }
+// The scene run through its first passes, as TimeScript settles it.
+void SettleScript(Session& sim, const std::string& scene) {
+    StartSession(sim);
+    std::istringstream script(scene + "step " + std::to_string(kSettlePasses) + "\n");
+    std::ostringstream out;
+    RunScript(sim, script, out, out, nullptr);
+}
+
+// The lamps' scene (tools/sim/structures.h): eight lamps, four of them
+// spots, on moving bodies among N boxes, soft shadows: a world update, the
+// light every body receives alone, and a frame.
+void UpdateWorldLampsBenchmark(benchmark::State& state) {
+    TimeScript(state, LampsScript(static_cast<int32_t>(state.range(0))));
+}
+void ReceivedLightBenchmark(benchmark::State& state) {
+    Session sim;
+    SettleScript(sim, LampsScript(static_cast<int32_t>(state.range(0))));
+    std::vector<double> received;
+    ReceivedScratch scratch;
+    for (auto _ : state) {
+        MeasureReceivedLight(sim.world, sim.lighting, received, scratch);
+        benchmark::DoNotOptimize(received.data());
+    }
+}
+
 void UpdateWorldStructuresBenchmark(benchmark::State& state) {
     TimeScript(state, StructuresScript(static_cast<int32_t>(state.range(0))));
 }
@@ -130,6 +155,12 @@ void RenderFrameBenchmark(benchmark::State& state) {
     TimeFrames(state, sim);
 }
 
+void RenderFrameLampsBenchmark(benchmark::State& state) {
+    Session sim;
+    SettleScript(sim, LampsScript(static_cast<int32_t>(state.range(0))));
+    TimeFrames(state, sim);
+}
+
 // Crowd 100 under 1, 4 or 8 lights (the mouse's included), hard or soft shadows.
 void RenderFrameLightsBenchmark(benchmark::State& state) {
     Session sim;
@@ -194,6 +225,16 @@ BENCHMARK(UpdateWorldStructuresBenchmark)
     ->Arg(100)
     ->Iterations(kStructuresPasses)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(UpdateWorldLampsBenchmark)
+    ->Name("tumble/UpdateWorldLamps")
+    ->Arg(100)
+    ->Iterations(kStructuresPasses)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReceivedLightBenchmark)->Name("tumble/ReceivedLight")->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RenderFrameLampsBenchmark)
+    ->Name("tumble/RenderFrameLamps")
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildShadowsBenchmark)
     ->Name("tumble/BuildShadows")
     ->Arg(50)

@@ -1,6 +1,8 @@
 #include "tools/sim/structures.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "tools/sim/crowd.h"
 
@@ -85,4 +87,20 @@ std::string StructuresScript(int32_t boxes) {
 
 std::string BoxesUnderGravityScript(int32_t boxes) {
     return "gravity on\nmouse 320 240\n" + Boxes(boxes);
+}
+
+std::string LampsScript(int32_t boxes) {
+    std::string script =
+        "gravity on\nsoft on\nmouse 320 240\n"
+        "shape small 180 150\nrope 320 10 180 141\nlamp 180 150\n"
+        "shape plank 320 330\nsolar 320 330 120\nsensor 320 330\n" +
+        CarScript(120, 459, 40) + "spot 140 455 0 40\n" + CarScript(520, 459, -40) +
+        "spot 500 455 180 40\n";
+    const std::vector<std::pair<int32_t, int32_t>> drops = CrowdDrops(boxes);
+    script += Boxes(boxes);
+    for (std::size_t i = 0; i < drops.size() && i < 5; ++i) {
+        script += (i < 3 ? "lamp " : "spot ") + Point(drops[i].first, drops[i].second) +
+                  (i < 3 ? "\n" : " 90 60\n");
+    }
+    return script;
 }

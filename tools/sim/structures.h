@@ -25,3 +25,12 @@ std::string CarScript(int32_t x, int32_t y, int32_t speed);
 // crowd's first `boxes` boxes; and the same boxes alone, under gravity.
 std::string StructuresScript(int32_t boxes);
 std::string BoxesUnderGravityScript(int32_t boxes);
+
+// The lamps' scene: soft shadows and gravity; a lantern (a small box with a
+// lamp at its centre) let go on a rope from the ceiling tied to its top (a
+// link over the lamp would hide it), swinging over a windmill (a plank
+// on a solar motor, the sensor); two cars driving on the floor, each with a
+// spot for a headlight; then the crowd's first `boxes` boxes, the first five
+// carrying more lamps (three shining all round, two spots pointing down), so
+// that from five boxes on there are eight lamps, four of them spots.
+std::string LampsScript(int32_t boxes);
