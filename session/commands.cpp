@@ -14,7 +14,6 @@
 #include "lighting/received_light.h"
 #include "lighting/shadows.h"
 #include "session/figures_csv.h"
-#include "session/number_text.h"
 #include "session/state_dump.h"
 #include "world/factories.h"
 #include "world/outline_pieces.h"
@@ -321,20 +320,8 @@ bool SwitchTorch(Session& session, const ScriptCommand& command, const Output&, 
     return true;
 }
 
-// `{"pass": N, "received": [...]}`: what each body but the world body
-// received at the last rebuild, in body order.
 bool PrintReceived(Session& session, const ScriptCommand&, const Output& output, std::string&) {
-    const std::vector<double> received = ReceivedLight(session.world, session.lighting);
-    std::string line = "{\"pass\": " + std::to_string(session.passes) + ", \"received\": [";
-    const char* comma = "";
-    for (const Body& body : session.world.bodies) {
-        if (!IsWorldBody(session.world, body)) {
-            line += comma;
-            line += ShortestNumberText(received[session.world.bodies.RefOf(&body).place]);
-            comma = ", ";
-        }
-    }
-    output.out << line << "]}\n" << std::flush;
+    output.out << ReceivedLightLine(session) << '\n' << std::flush;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "lighting/received_light.h"
 #include "session/commands.h"
 #include "session/figures_csv.h"
+#include "session/number_text.h"
 #include "session/state_dump.h"
 #include "session/state_hash.h"
 
@@ -73,6 +74,20 @@ PassControls ScriptPassControls(const Session& session, bool idle) {
 
 std::string DumpSession(const Session& session) {
     return DumpState(session);
+}
+
+std::string ReceivedLightLine(const Session& session) {
+    const std::vector<double> received = ReceivedLight(session.world, session.lighting);
+    std::string line = "{\"pass\": " + std::to_string(session.passes) + ", \"received\": [";
+    const char* comma = "";
+    for (const Body& body : session.world.bodies) {
+        if (!IsWorldBody(session.world, body)) {
+            line += comma;
+            line += ShortestNumberText(received[session.world.bodies.RefOf(&body).place]);
+            comma = ", ";
+        }
+    }
+    return line + "]}";
 }
 
 std::string HashSession(const Session& session) {

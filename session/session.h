@@ -112,6 +112,11 @@ std::string DumpSession(const Session& session);
 // The state hash as 16 hexadecimal digits.
 std::string HashSession(const Session& session);
 
+// One line of JSON (without the newline), `{"pass": N, "received": [...]}`:
+// the light each body but the world body received at the last pass, in body
+// order (lighting/received_light.h), each number read back to the same double.
+std::string ReceivedLightLine(const Session& session);
+
 // "N passes, world update median … ms, 99th percentile … ms" over the timed passes.
 std::string TimingSummary(const Session& session);
 

@@ -39,7 +39,8 @@ namespace {
 
 // The hash of the world where the replay ends, taken in the pass it ends in,
 // before the pointer takes the mouse back: the hash tumble-sim prints for
-// the same script. On standard output (the console) and to the page.
+// the same script. On standard output (the console) and to the page; the
+// light each body received there on the console too.
 void ReportReplayEnd(WebProgram& page) {
     if (!page.replayed || IsReplaying(page.app->replay)) {
         return;
@@ -47,6 +48,8 @@ void ReportReplayEnd(WebProgram& page) {
     page.replayed = false;
     const std::string hash = HashSession(page.app->session);
     std::printf("replay ended: hash %s\n", hash.c_str());
+    // And the light each body received there, as `received` prints it.
+    std::printf("replay ended: %s\n", ReceivedLightLine(page.app->session).c_str());
     std::fflush(stdout);
     ShowReplayHash(hash.c_str());
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window figures: passes per second of tumble replaying a script in a
 # window under Xvfb, a screen of 108 boxes under 1, 4 or 8 lights with hard or
-# soft shadows, and the joints' scene, with the renderer SDL picks by default
+# soft shadows, the joints' scene and the lamps' scene, with the renderer SDL picks by default
 # and with the software renderer. Each figure is 600 passes timed from the
 # dump before them to the dump after them (the window is paced to the
 # display, a little above 60 Hz under Xvfb).
@@ -82,3 +82,16 @@ file="$work/structures.script"
   echo "dump"
 } >"$file"
 printf '| structures and 100 boxes | %s | %s |\n' "$(measure "$file" "")" "$(measure "$file" software)"
+
+# The lamps' scene (tests/web/lamps.script: eight lamps, four of them spots,
+# on a lantern, two cars and five of 100 boxes, soft shadows), settled, then
+# timed.
+file="$work/lamps.script"
+{
+  cat "$(dirname "$0")/../tests/web/lamps.script"
+  echo "step 120"
+  echo "dump"
+  echo "step 600"
+  echo "dump"
+} >"$file"
+printf '| 8 lamps (4 spots), 100 boxes, soft | %s | %s |\n' "$(measure "$file" "")" "$(measure "$file" software)"

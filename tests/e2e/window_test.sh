@@ -292,6 +292,29 @@ steps=$(awk '$1 == "step" { n += $2 } END { print n + 0 }' "$work/again.script")
 [ "$steps" -ge 30 ] || fail "the recording lost passes at SIGTERM ($steps stepped)"
 echo "ok: the replay was recorded, $steps stepped passes kept at SIGTERM"
 
+# --- A lamp on a plank hinged at one end swings under gravity: its warm
+# light, and the shadows of the two pinned boxes below it, move from frame
+# to frame. The mouse's light is small and far in a corner.
+printf '%s\n' 'gravity on' 'radius 100' 'shape plank 320 100' 'hinge 265 100' 'lamp 375 100' \
+  'box 320 330' 'mouse 320 330' 'pin' 'box 200 330' 'mouse 200 330' 'pin' 'mouse 630 470' \
+  'step 100000' >"$work/lamp.script"
+start_tumble 5 --replay lamp.script
+sleep 0.6
+for frame in 1 2 3 4; do
+  shot "swing$frame"
+  sleep 0.12
+done
+kill -TERM "$pid"
+expect_exit_zero "SIGTERM during the swing"
+for frame in 1 2 3; do
+  warm=$(count_warm "$work/swing$frame.png")
+  moved=$(compare -metric AE "$work/swing$frame.png" "$work/swing$((frame + 1)).png" null: 2>&1 || true)
+  echo "swing frame $frame: $warm warm pixels, $moved pixels differ from the next"
+  [ "$warm" -gt 5000 ] || fail "the swinging lamp lit nothing in frame $frame"
+  [ "${moved%%.*}" -gt 2000 ] || fail "the lamp's light and shadows did not move after frame $frame"
+done
+echo "ok: a hinged lamp's light and shadows move with its swing"
+
 printf 'step x\n' >"$work/bad.script"
 "$tumble" --replay "$work/bad.script" 2>"$work/bad.err"
 status=$?

@@ -124,4 +124,15 @@ TEST(Structures, TheFiguresScriptIsTheBenchmarksScene) {
     EXPECT_EQ(text, StructuresScript(100));
 }
 
+// So do the lamps' figures, with the lamps' scene.
+TEST(Structures, TheLampsFiguresScriptIsTheBenchmarksScene) {
+    std::ifstream file(std::string(TUMBLE_SOURCE_DIR) + "/tests/web/lamps.script");
+    ASSERT_TRUE(file) << "tests/web/lamps.script";
+    std::string text, line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line[0] != '#') text += line + "\n";
+    }
+    EXPECT_EQ(text, LampsScript(100));
+}
+
 }  // namespace

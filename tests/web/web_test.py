@@ -200,6 +200,15 @@ def check_replay_hash(browser, base, sim, folder, name):
     assert any(expected in line for line in browser.console), "the console has no hash"
     assert shown == expected, f"{name}: the page's hash {shown}, tumble-sim's {expected}"
     print(f"ok   replay {name}: hash {shown} as tumble-sim's")
+    if name == "replay-lamps.script":
+        # The light each body received, computed in the page, to the bit.
+        with open(os.path.join(folder, name)) as script:
+            wanted = run_sim(sim, script.read() + "received\n", folder).strip().splitlines()[-1]
+        ended = [line for line in browser.console if line.startswith("replay ended: {")]
+        assert ended, "the console has no light received"
+        got = ended[-1][len("replay ended: "):]
+        assert got == wanted, f"{name}: the page's light received {got}, tumble-sim's {wanted}"
+        print(f"ok   replay {name}: the light each body received is tumble-sim's to the bit")
 
 
 def check_drop(browser, base, sim, folder, name):
@@ -380,6 +389,10 @@ def report_figures(browser, base, folder):
     # The joints' scene: a chain, a bridge, two cars and 100 boxes.
     fps, milliseconds = frames_per_second(browser, base, "structures.script")
     print(f"     structures and 100 boxes: {fps:.1f} frames a second, "
+          f"{milliseconds:.1f} ms a pass")
+    # The lamps' scene: eight lamps, four of them spots, 100 boxes, soft shadows.
+    fps, milliseconds = frames_per_second(browser, base, "lamps.script")
+    print(f"     8 lamps (4 spots) and 100 boxes, soft: {fps:.1f} frames a second, "
           f"{milliseconds:.1f} ms a pass")
 
 
