@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "lighting/lamps.h"
 #include "lighting/light.h"
 #include "session/commands.h"
 #include "session/session.h"
@@ -37,7 +38,8 @@ void Require(bool holds, const char* what, const std::string& detail) {
 bool SameCommand(const ScriptCommand& a, const ScriptCommand& b) {
     return a.kind == b.kind && a.x == b.x && a.y == b.y && a.count == b.count && a.view == b.view &&
            a.file == b.file && a.on == b.on && a.shape == b.shape && a.x2 == b.x2 && a.y2 == b.y2 &&
-           a.strength == b.strength && a.outline == b.outline;
+           a.strength == b.strength && a.outline == b.outline && a.angle == b.angle &&
+           a.width == b.width;
 }
 
 // What a line the reader accepted must hold, and that its command reads the
@@ -52,7 +54,8 @@ void CheckAccepted(const ScriptCommand& c, const std::string& line) {
     const bool twoPoints =
         row->arguments == Arguments::TwoPoints || row->arguments == Arguments::Spring;
     const bool point = twoPoints || row->arguments == Arguments::Point ||
-                       row->arguments == Arguments::ShapePoint || row->arguments == Arguments::Motor;
+                       row->arguments == Arguments::ShapePoint ||
+                       row->arguments == Arguments::Motor || row->arguments == Arguments::Spot;
     Require(!point || (within(c.x) && within(c.y)),
             "a point beyond the coordinate limit was accepted", line);
     Require(!twoPoints || (within(c.x2) && within(c.y2)),
@@ -60,6 +63,10 @@ void CheckAccepted(const ScriptCommand& c, const std::string& line) {
     Require(row->arguments != Arguments::Motor ||
                 (c.count >= -kMaxMotorSpeed && c.count <= kMaxMotorSpeed),
             "a motor's speed out of its range was accepted", line);
+    Require(row->arguments != Arguments::Spot ||
+                (c.angle >= -180 && c.angle <= 180 && c.width >= kMinSpotWidth &&
+                 c.width <= kMaxSpotWidth),
+            "a spot's angle or opening out of its range was accepted", line);
     bool outlineWithin = c.outline.size() % 2 == 0;
     for (int32_t coordinate : c.outline) {
         outlineWithin = outlineWithin && within(coordinate);

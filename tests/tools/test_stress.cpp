@@ -202,6 +202,9 @@ TEST(StressRuns, RunsThatBuildMeetEveryKindOfBuildingAndReplayToTheSameWorld) {
         all.shapesDrawn += result.counts.shapesDrawn;
         all.outlinesRefused += result.counts.outlinesRefused;
         all.erased += result.counts.erased;
+        all.lampsPlaced += result.counts.lampsPlaced;
+        all.lampsRefused += result.counts.lampsRefused;
+        all.lightCommands += result.counts.lightCommands;
         EXPECT_EQ(Replayed(result), result.dump + "\n") << seed;
     }
     EXPECT_GT(all.jointsMade, 0);
@@ -210,6 +213,9 @@ TEST(StressRuns, RunsThatBuildMeetEveryKindOfBuildingAndReplayToTheSameWorld) {
     EXPECT_GT(all.shapesDrawn, 0);
     EXPECT_GT(all.outlinesRefused, 0);
     EXPECT_GT(all.erased, 0);
+    EXPECT_GT(all.lampsPlaced, 0);
+    EXPECT_GT(all.lampsRefused, 0);
+    EXPECT_GT(all.lightCommands, 0);
 }
 
 TEST(StressRuns, AFailingPassStopsTheRunAndTheScriptEndsThere) {

@@ -87,11 +87,17 @@ struct ShadowCount {
 
 ShadowCount CountShadows(const World& world, const Lighting& lighting) {
     ShadowCount count;
-    // Every caster (a light, or one point of a soft light's penumbra) casts
-    // a fan per outline corner and at most one quad per outline.
-    for (const ShadowCaster& caster [[maybe_unused]] : lighting.casters) {
+    // Every caster (a light or a lamp) casts a fan per outline corner and at
+    // most one quad per outline; a lamp casts none from its own body's.
+    const int32_t lights = lighting.lights.Size();
+    for (const ShadowCaster& caster : lighting.casters) {
+        const int32_t lamp = caster.light - lights;
+        const int32_t own = lamp >= 0 && lamp < static_cast<int32_t>(lighting.lampLights.size())
+                                ? lighting.lampLights[lamp].ownOutline
+                                : -1;
+        int32_t outline = 0;
         for (const Body& b : world.bodies) {
-            if (b.particleCount > 1) {
+            if (b.particleCount > 1 && outline++ != own) {
                 count.fans += b.particleCount;
                 count.outlines += 1;
             }

@@ -108,6 +108,11 @@ void Report(uint32_t seed, const StressResult& r) {
                     seed, c.jointsMade, c.jointsRefused, c.jointsBroken, c.shapesDrawn,
                     c.outlinesRefused, c.erased);
     }
+    if (c.lampsPlaced + c.lampsRefused + c.lightCommands > 0) {
+        std::printf("seed %u: %d lamps placed, %d refused; %d sensors, solar motors and torch "
+                    "switches\n",
+                    seed, c.lampsPlaced, c.lampsRefused, c.lightCommands);
+    }
     for (const std::string& problem : r.problems) {
         std::printf("  %s\n", problem.c_str());
     }

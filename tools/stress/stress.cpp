@@ -10,6 +10,7 @@
 #include "dynamics/construction.h"
 #include "dynamics/drag.h"
 #include "dynamics/gravity.h"
+#include "lighting/lamps.h"
 #include "lighting/light.h"
 #include "session/commands.h"
 #include "session/play.h"
@@ -356,7 +357,9 @@ class StressRun {
     // The construction kit at bodies, between bodies and on the background:
     // joints of every kind (ropes up to a screen's diagonal, motors at any
     // speed), breakable switched, outlines drawn about a point (some crossing
-    // themselves or too small, and refused), bodies erased; passes between.
+    // themselves or too small, and refused), bodies erased, lamps and spots
+    // (a ninth refused), solar motors, the sensor and the torch; passes
+    // between.
     void Build() {
         for (int32_t n = Uniform(1, 5); n > 0; --n) {
             const Vec2 at = SomeBoxPoint();
@@ -368,7 +371,9 @@ class StressRun {
             command.y2 = OneIn(5) ? Uniform(0, kBottom) : ScreenY(other.y);
             const bool manyBodies = sim_.world.bodies.Size() > options_.maxBoxes + 100;
             const int32_t bodies = sim_.world.bodies.Size();
-            switch (Uniform(1, 9)) {
+            // One command in four lights: a lamp or a spot, a solar motor, the
+            // sensor or the torch.
+            switch (OneIn(4) ? Uniform(10, 12) : Uniform(1, 9)) {
                 case 1:
                 case 2:
                     command.kind = CommandKind::Hinge;
@@ -394,8 +399,21 @@ class StressRun {
                     command.kind = manyBodies ? CommandKind::Erase : CommandKind::Draw;
                     command.outline = SomeOutline(command.x, command.y);
                     break;
-                default:
+                case 9:
                     command.kind = CommandKind::Erase;
+                    break;
+                case 10:
+                    command.kind = OneIn(2) ? CommandKind::Spot : CommandKind::Lamp;
+                    command.angle = Uniform(-180, 180);
+                    command.width = Uniform(kMinSpotWidth, kMaxSpotWidth);
+                    break;
+                case 11:
+                    command.kind = CommandKind::Solar;
+                    command.count = Uniform(-kMaxMotorSpeed, kMaxMotorSpeed);
+                    break;
+                default:
+                    command.kind = OneIn(2) ? CommandKind::Sensor : CommandKind::Torch;
+                    command.on = !sim_.lighting.torch;
                     break;
             }
             const bool taken = Run(command);
@@ -409,6 +427,17 @@ class StressRun {
                     break;
                 case CommandKind::Breakable:
                     break;
+                case CommandKind::Lamp:
+                case CommandKind::Spot:
+                    (taken ? c.lampsPlaced : c.lampsRefused) += 1;
+                    break;
+                case CommandKind::Sensor:
+                case CommandKind::Torch:
+                    c.lightCommands += taken ? 1 : 0;
+                    break;
+                case CommandKind::Solar:
+                    c.lightCommands += taken ? 1 : 0;
+                    [[fallthrough]];
                 default:
                     (taken ? c.jointsMade : c.jointsRefused) += 1;
                     break;

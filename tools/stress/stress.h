@@ -64,6 +64,9 @@ struct StressCounts {
     int32_t shapesDrawn = 0;      // outlines that became bodies
     int32_t outlinesRefused = 0;  // outlines refused (crossing, too small …)
     int32_t erased = 0;           // bodies erased, a drawn shape's pieces each
+    int32_t lampsPlaced = 0;      // lamps and spots the session took
+    int32_t lampsRefused = 0;     // … and refused (no body there, eight already …)
+    int32_t lightCommands = 0;    // sensors, solar motors and torch switches taken
 };
 
 struct StressResult {
