@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <utility>
+
 #include "lighting/light.h"
 #include "lighting/shadows.h"
 #include "render/lit_scene.h"
 #include "render/light_sprite.h"
 #include "render/render_frame.h"
 #include "render/study_view.h"
+#include "session/session.h"
 #include "shell/offscreen.h"
 #include "world/factories.h"
 
@@ -90,6 +94,34 @@ TEST_F(Render, TheStudyViewDrawsAWallPushFromTheWallInwardsAndTheStretchedStickW
     EXPECT_EQ(frame.RgbAt(630, 220), lime);
     EXPECT_NE(frame.RgbAt(627, 220), lime);  // ten pixels long, and a dot at its end
     EXPECT_EQ(frame.RgbAt(620, 300), Rgb(kStretchColour));
+}
+
+// A lamp never darkens its own body: a spot's body glows in its light all
+// over, even where the cone does not reach; the body the cone misses stays
+// dark, the one in it is lit.
+TEST(RenderLamps, ASpotsBodyGlowsAllOverAndItsConeLightsOnlyWhatIsInIt) {
+    Offscreen screen;
+    Session session;
+    StartSession(session);
+    std::istringstream script(
+        "mouse -600 -600\nbox 320 240\nbox 320 150\nbox 320 330\nspot 320 240 90 30\nidle 2\n");
+    std::ostringstream out;
+    ASSERT_EQ(RunScript(session, script, out, out, nullptr), 0) << out.str();
+    CreateShadowTexture(screen.services);
+    RenderFrame(session.world, session.lighting, 60, screen.services);
+    const Screen frame = screen.Read();
+    const auto lit = [&](int32_t x, int32_t y) {
+        const uint32_t c = frame.At(x, y);
+        return RedOf(c) + GreenOf(c) + BlueOf(c) > 60;
+    };
+    // The lamp's own box, at its corners' insides and above the lamp, where
+    // the cone (pointing down, 30 degrees wide) does not reach.
+    for (const auto& [x, y] : {std::pair{305, 225}, {335, 225}, {320, 228}, {305, 255}, {335, 255}}) {
+        EXPECT_TRUE(lit(x, y)) << x << ", " << y << ": " << Rgb(frame.At(x, y));
+    }
+    EXPECT_FALSE(lit(320, 150));  // the box above, outside the cone
+    EXPECT_TRUE(lit(320, 300));   // the cone below the lamp
+    EXPECT_FALSE(lit(200, 300));  // beside the cone
 }
 
 }  // namespace
