@@ -5,6 +5,7 @@
 // the frame timer, and the session's replay and recording. A test starts
 // afresh by making a new App.
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "session/replay.h"
 #include "session/session.h"
 #include "shell/building_tools.h"
+#include "shell/keys.h"
 
 struct FrameTimer {
     double elapsed = 0;           // milliseconds since lastMark, worked out every pass
@@ -35,7 +37,7 @@ struct WindowState {
     // Gone back in time with Left or Right: no pass runs until an input
     // takes over from the pass shown.
     bool scrubbing = false;
-    uint32_t heldActions = 0;  // bit per KeyAction: its key was down at the last poll
+    std::bitset<kKeyActions> heldActions;  // by KeyAction: its key was down at the last poll
     // Slow motion: at speed 1/slowness the world steps on every slowness-th
     // pass and idles in between; the recording keeps the idle passes.
     int32_t slowness = 1;    // 1, 2, 4 or 8

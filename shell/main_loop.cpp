@@ -1,5 +1,6 @@
 #include "shell/main_loop.h"
 
+#include <bitset>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -491,8 +492,8 @@ void HandleInput(App& app, Services& services) {
         FollowPointer(app, services);
     }
     const KeyReleases releases = ReadKeyReleases(services);
-    const uint32_t wasHeld = app.window.heldActions;
-    app.window.heldActions = 0;
+    const std::bitset<kKeyActions> wasHeld = app.window.heldActions;
+    app.window.heldActions.reset();
     for (int32_t index = 0; index < kKeyActions; ++index) {
         const KeyAction action = static_cast<KeyAction>(index);
         // The buttons are looked at every pass; a key acts on its release.
@@ -500,9 +501,8 @@ void HandleInput(App& app, Services& services) {
             releases.released[index] || action == KeyAction::Drag || action == KeyAction::Pin;
         if (ActsWhileHeld(action)) {
             // Every frame the key is down, and once for a tap between two polls.
-            app.window.heldActions |= releases.down[index] ? 1u << index : 0u;
-            due =
-                releases.down[index] || (releases.released[index] && (wasHeld >> index & 1u) == 0);
+            app.window.heldActions[index] = releases.down[index];
+            due = releases.down[index] || (releases.released[index] && !wasHeld[index]);
         }
         if (due && !(replaying && ChangesScene(action))) {
             Perform(app, services, action, releases.amount[index]);

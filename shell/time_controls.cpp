@@ -47,7 +47,7 @@ void PrepareWayBackWhilePaused(App& app) {
         return;
     }
     const auto held = [&app](KeyAction action) {
-        return (app.window.heldActions >> static_cast<int32_t>(action) & 1u) != 0;
+        return app.window.heldActions[static_cast<std::size_t>(action)];
     };
     if (held(KeyAction::StepForward)) {
         return;
