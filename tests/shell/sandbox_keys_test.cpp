@@ -277,4 +277,44 @@ TEST_F(SandboxKeys, TheLampKeysPlaceLampsSpotsSensorsSolarMotorsAndTheTorch) {
     EXPECT_EQ(program.app.window.note, "no body at (600, 400) to carry a lamp");
 }
 
+// What the lamp keys made, recorded, replays in tumble-sim to the same world.
+TEST_F(SandboxKeys, ARecordingOfTheLampKeysRebuildsTheSameWorld) {
+    namespace fs = std::filesystem;
+    const fs::path path = fs::temp_directory_path() / ("tumble-lamps-" + std::to_string(getpid()));
+    std::string error;
+    ASSERT_TRUE(StartRecording(program.app.recording, path.string(),
+                               RecordingHeader("test", 0, path.string()), error))
+        << error;
+    MoveTo(300, 200);
+    program.Tap(kKeySpace);
+    program.Tap(kKeyG);
+    input.keysDown[kKeyLeftShift] = 1;
+    program.Tap(kKeyA);  // a spot on the box
+    input.keysDown[kKeyLeftShift] = 0;
+    program.Tap(kKeyU);  // turned by the light it receives
+    program.Tap(kKeyI);
+    program.Tap(kKeyY);
+    for (int32_t i = 0; i < 10; ++i) MoveTo(300 + 20 * i, 100 + 10 * i);  // the torch follows
+    program.Run(20);
+    EXPECT_GT(session.lighting.torchHeading.y, 0.4);  // down and to the right
+    ASSERT_TRUE(FinishRecording(program.app, stderr));
+
+    std::ifstream file(path);
+    std::stringstream script;
+    script << file.rdbuf();
+    fs::remove(path);
+    for (const char* line : {"\nspot 300 200 90 60\n", "\nsolar 300 200 30\n",
+                             "\nsensor 300 200\n", "\ntorch on\n"}) {
+        EXPECT_NE(script.str().find(line), std::string::npos) << line << " in\n" << script.str();
+    }
+    Session sim;
+    StartSession(sim);
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunScript(sim, script, out, err, nullptr), 0) << err.str();
+    EXPECT_EQ(DumpSession(sim), DumpState(session));
+    EXPECT_EQ(HashSession(sim), HashText(HashState(session)));
+    EXPECT_EQ(ReceivedLightLine(sim), ReceivedLightLine(session));
+}
+
 }  // namespace
