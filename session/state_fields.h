@@ -45,7 +45,10 @@ void Put(W& w, const char* name, N number) {
     w.Value(name, "", static_cast<double>(number));
 }
 
-// A registry's records in list order, each with its place in storage.
+// A registry's records in list order, each with its place in storage; then
+// the places removed records left free, in the order new records will take
+// them (where the next records go decides what refers to them). A list
+// nothing was ever removed from has none, and walks as it always has.
 template <typename W, typename T, typename Fields>
 void PutList(W& w, const char* name, const OrderedList<T>& list, Fields fields) {
     w.BeginList(name, list.Size(), list.Current() != nullptr ? list.RefOf(list.Current()).place : -1);
@@ -55,6 +58,7 @@ void PutList(W& w, const char* name, const OrderedList<T>& list, Fields fields) 
         w.EndRecord();
     }
     w.EndList();
+    list.ForEachSparePlace([&](int32_t place) { w.Value(name, ".spare", place); });
 }
 
 // A plain vector's items in order.

@@ -125,6 +125,15 @@ class OrderedList {
 
     int32_t Size() const { return size_; }
 
+    // Calls visit(place) for each place a removed record left free, in the
+    // order the next new records will take them.
+    template <typename Visit>
+    void ForEachSparePlace(Visit visit) const {
+        for (int32_t node = spare_; node != kNone; node = links_[node].next) {
+            visit(node);
+        }
+    }
+
     // The bytes its records and links take (what a copy of the list allocates).
     std::size_t StorageBytes() const {
         return records_.size() * sizeof(T) + links_.size() * sizeof(Links);

@@ -356,6 +356,35 @@ TEST(SessionState, EveryFieldMovesTheHash) {
     EXPECT_EQ(FirstDifference(traced, base, TraceFields::Left), "");
 }
 
+// Where the next records of a list go is part of the state: two worlds whose
+// joints broke in another order hold the same joints, but the next joint
+// made takes another place, and so would everything that refers to it.
+TEST(SessionState, ThePlacesRemovedRecordsLeftMoveTheHash) {
+    Session base;
+    StartSession(base);
+    std::istringstream in("box 200 200\nbox 300 200\nbox 400 200\nhinge 200 200\n"
+                          "hinge 300 200\nhinge 400 200\n");
+    std::ostringstream out;
+    ASSERT_EQ(RunScript(base, in, out, out, nullptr), 0) << out.str();
+    auto removeAt = [](SessionState& s, int32_t index) {
+        s.world.joints.Reset();
+        for (int32_t i = 0; i <= index; ++i) s.world.joints.Next();
+        s.world.joints.RemoveCurrent();
+    };
+    SessionState first = base;  // the first joint breaks, then the second
+    removeAt(first, 0);
+    removeAt(first, 0);
+    SessionState second = base;  // the second, then the first
+    removeAt(second, 1);
+    removeAt(second, 0);
+    first.world.joints.Reset();
+    second.world.joints.Reset();
+    ASSERT_EQ(first.world.joints.Size(), 1);
+    EXPECT_NE(HashState(first), HashState(second));
+    EXPECT_NE(FirstDifference(first, second), "");
+    EXPECT_EQ(FirstDifference(first, first), "");
+}
+
 // The comparison names the first field that differs.
 TEST(SessionState, TheComparisonNamesTheField) {
     const Session base = SmallSession();
