@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "dynamics/drag.h"
 #include "lighting/light.h"
@@ -11,19 +12,47 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// The place of the body's outline among the outlines (bodies of two or more
-// particles, in body order), or -1 when it has none.
-int32_t OutlinePlaceOf(const World& world, BodyRef body) {
-    int32_t place = 0;
-    for (const Body& b : world.bodies) {
-        if (world.bodies.RefOf(&b) == body) {
-            return b.particleCount > 1 ? place : -1;
-        }
-        if (b.particleCount > 1) {
-            ++place;
+// The outlines of the body and of every piece welded to it, directly or
+// through others (a drawn shape's pieces are made one after another, so
+// their outlines follow one another): the first and the last of them by
+// their places among the outlines (bodies of two or more particles, in body
+// order); none when the body has no outline.
+OutlineRange OwnOutlinesOf(const World& world, BodyRef body) {
+    // By body place: only the eraser removes bodies, and it numbers the rest
+    // anew, so every place lies below the count.
+    std::vector<bool> own(world.bodies.Size(), false);
+    if (body.place < 0 || body.place >= world.bodies.Size()) {
+        return {};
+    }
+    own[body.place] = true;
+    for (bool grew = true; grew;) {  // a shape has a few pieces: passes until nothing joins
+        grew = false;
+        for (const Joint& joint : world.joints) {
+            if (joint.kind != JointKind::Weld || !joint.a.body || !joint.b.body) {
+                continue;
+            }
+            const int32_t a = joint.a.body.place;
+            const int32_t b = joint.b.body.place;
+            if (own[a] != own[b]) {
+                own[a] = own[b] = true;
+                grew = true;
+            }
         }
     }
-    return -1;
+    OutlineRange range;
+    int32_t place = 0;
+    for (const Body& b : world.bodies) {
+        if (b.particleCount < 2) {
+            continue;
+        }
+        const int32_t at = world.bodies.RefOf(&b).place;
+        if (at < static_cast<int32_t>(own.size()) && own[at]) {
+            range.first = range.first < 0 ? place : range.first;
+            range.last = place;
+        }
+        ++place;
+    }
+    return range;
 }
 
 }  // namespace
@@ -62,7 +91,7 @@ LampLight TorchLight(const Lighting& lighting, const Light& mouse) {
     torch.light = mouse;
     torch.direction = lighting.torchHeading;
     SetCone(torch, kTorchWidth * (kPi / 360));
-    torch.ownOutline = -1;
+    torch.own = OutlineRange{};
     return torch;
 }
 
@@ -82,7 +111,7 @@ void BuildLampLights(const World& world, Lighting& lighting) {
                        lamp.blue, lamp.radius};
         light.direction = SpotDirection(world, lamp);
         SetCone(light, lamp.halfWidth);
-        light.ownOutline = OutlinePlaceOf(world, lamp.at.body);
+        light.own = OwnOutlinesOf(world, lamp.at.body);
         lighting.lampLights.push_back(light);
     }
 }

@@ -2,8 +2,9 @@
 
 // Lamps as lights: after every step each lamp of the world becomes a light
 // where its body now holds it (Lighting::lampLights), which casts shadows as
-// the lights do, except from the body that carries it: its light passes
-// through its own body, so the body glows in its colour and is never dark.
+// the lights do, except from the body that carries it (a drawn shape whole):
+// its light passes through its own body, so the body glows in its colour
+// and is never dark.
 // A spot lamp shines only within its cone.
 
 #include <cstdint>

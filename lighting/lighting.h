@@ -57,6 +57,14 @@ struct ShadowCaster {
     float y;
 };
 
+// Outlines first … last, by their places among the outlines; none when
+// first is -1.
+struct OutlineRange {
+    int32_t first = -1;
+    int32_t last = -1;
+    bool Holds(int32_t outline) const { return first >= 0 && outline >= first && outline <= last; }
+};
+
 // A lamp as the last rebuild lit from it: where it stood, its colour and
 // radius, and for a spot the cone it shines within.
 struct LampLight {
@@ -67,7 +75,10 @@ struct LampLight {
     double coneCos;
     double innerCos;
     double outerCos;
-    int32_t ownOutline;  // the outline of the body that carries it: its light passes through
+    // The outlines of the body that carries it, with every piece welded to it
+    // when it is a piece of a drawn shape (made one after another, so their
+    // outlines are too): its light passes through them.
+    OutlineRange own;
 };
 
 struct Lighting {

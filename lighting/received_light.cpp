@@ -39,7 +39,7 @@ std::vector<Source> SourcesOf(const Lighting& lighting) {
             source.lamp = TorchLight(lighting, *lights[0]);
         } else if (caster.light < lightCount) {
             source.lamp.light = *lights[caster.light];
-            source.lamp.ownOutline = -1;
+            source.lamp.own = OutlineRange{};
         } else if (caster.light - lightCount < static_cast<int32_t>(lighting.lampLights.size())) {
             source.lamp = lighting.lampLights[caster.light - lightCount];
         } else {
@@ -89,14 +89,14 @@ bool WithinReach(const Outline& polygon, const Vec2& light, double reach) {
 // The sides facing the light of every outline but its own, sorted into the
 // bins of the angles they cover as seen from the light (one bin more on
 // either side, so that no rounding lets a point miss a wall over it).
-void GatherWalls(const Lighting& lighting, const Vec2& light, double reach, int32_t own,
+void GatherWalls(const Lighting& lighting, const Vec2& light, double reach, OutlineRange own,
                  ReceivedScratch& scratch) {
     scratch.walls.clear();
     int32_t place = 0;
     for (const OutlinePolygon& record : lighting.outlinePolygons) {
         const Outline polygon = OutlineOf(lighting, record);
         const int32_t outline = place++;
-        if (outline == own || polygon.count < 2 || !WithinReach(polygon, light, reach)) {
+        if (own.Holds(outline) || polygon.count < 2 || !WithinReach(polygon, light, reach)) {
             continue;
         }
         const double turning = TurningArea(polygon);
@@ -173,11 +173,12 @@ double ReceivedFrom(const Source& source, const Outline& polygon, int32_t outlin
 
 // Whether the light stands inside an outline other than its own: then it
 // reaches nothing outside that outline.
-bool Enclosed(const Lighting& lighting, const Vec2& light, int32_t own) {
+bool Enclosed(const Lighting& lighting, const Vec2& light, OutlineRange own) {
     int32_t place = 0;
     for (const OutlinePolygon& record : lighting.outlinePolygons) {
         const Outline polygon = OutlineOf(lighting, record);
-        if (place++ != own && polygon.count >= 3 && OutlineContains(polygon, light.x, light.y)) {
+        if (!own.Holds(place++) && polygon.count >= 3 &&
+            OutlineContains(polygon, light.x, light.y)) {
             return true;
         }
     }
@@ -194,7 +195,7 @@ void MeasureReceivedLight(const World& world, const Lighting& lighting,
     for (const Source& source : SourcesOf(lighting)) {
         const Vec2 light = {source.lamp.light.x, source.lamp.light.y};
         const double radius = source.lamp.light.radius;
-        const int32_t own = source.lamp.ownOutline;
+        const OutlineRange own = source.lamp.own;
         if (!(radius > 0) || source.brightness <= 0 || Enclosed(lighting, light, own)) {
             continue;
         }
@@ -203,7 +204,7 @@ void MeasureReceivedLight(const World& world, const Lighting& lighting,
         for (const OutlinePolygon& record : lighting.outlinePolygons) {
             const int32_t outline = place++;
             const Outline polygon = OutlineOf(lighting, record);
-            if (outline == own || polygon.count < 2 || !WithinReach(polygon, light, radius)) {
+            if (own.Holds(outline) || polygon.count < 2 || !WithinReach(polygon, light, radius)) {
                 continue;
             }
             byOutline[outline] +=

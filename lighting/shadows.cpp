@@ -47,13 +47,13 @@ bool CastsShadow(const Body& body) {
 }
 
 // Every outline's fan and quad as seen from (x, y), recorded as one caster;
-// a lamp's own outline (`own`, -1 for none) casts nothing from it.
+// a lamp's own outlines (`own`) cast nothing from it.
 void CastShadows(const World& world, Lighting& lighting, int32_t light, float x, float y,
-                 int32_t own) {
+                 OutlineRange own) {
     const int32_t before = lighting.shadowSegments.Size();
     int32_t place = 0;
     for (const OutlinePolygon& record : lighting.outlinePolygons) {
-        if (place++ == own) {
+        if (own.Holds(place++)) {
             continue;
         }
         const Outline polygon = OutlineOf(lighting, record);
@@ -63,13 +63,13 @@ void CastShadows(const World& world, Lighting& lighting, int32_t light, float x,
     lighting.casters.push_back({light, lighting.shadowSegments.Size() - before, x, y});
 }
 
-// The outline a caster's light leaves out: a lamp's own body's. Lamps are
+// The outlines a caster's light leaves out: a lamp's own body's. Lamps are
 // the casters after the registry's lights.
-int32_t OwnOutline(const Lighting& lighting, int32_t light) {
+OutlineRange OwnOutlines(const Lighting& lighting, int32_t light) {
     const int32_t lamp = light - lighting.lights.Size();
     return lamp >= 0 && lamp < static_cast<int32_t>(lighting.lampLights.size())
-               ? lighting.lampLights[lamp].ownOutline
-               : -1;
+               ? lighting.lampLights[lamp].own
+               : OutlineRange{};
 }
 
 // The outlines and the lamps of the world as it stands, and no shadows cast yet.
@@ -135,11 +135,11 @@ void BuildShadows(const World& world, Lighting& lighting) {
     lighting.lights.Reset();
     int32_t place = 0;
     while (const Light* light = lighting.lights.Next()) {
-        CastShadows(world, lighting, place, light->x, light->y, -1);
+        CastShadows(world, lighting, place, light->x, light->y, OutlineRange{});
         ++place;
     }
     for (const LampLight& lamp : lighting.lampLights) {
-        CastShadows(world, lighting, place, lamp.light.x, lamp.light.y, lamp.ownOutline);
+        CastShadows(world, lighting, place, lamp.light.x, lamp.light.y, lamp.own);
         ++place;
     }
 }
@@ -152,7 +152,7 @@ void CastShadowsAgain(const World& world, Lighting& lighting) {
     StartShadows(world, lighting);
     for (const ShadowCaster& caster : cast) {
         CastShadows(world, lighting, caster.light, caster.x, caster.y,
-                    OwnOutline(lighting, caster.light));
+                    OwnOutlines(lighting, caster.light));
     }
 }
 

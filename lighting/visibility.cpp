@@ -112,7 +112,7 @@ void AddEnclosingWalls(const Outline& polygon, Visibility& visibility) {
 }
 
 void GatherWalls(const Lighting& lighting, const Vec2& light, double reach, bool withOutlines,
-                 int32_t ownOutline, Visibility& visibility) {
+                 OutlineRange own, Visibility& visibility) {
     visibility.walls.clear();
     visibility.corners.clear();
     const Vec2 square[4] = {{light.x - reach, light.y - reach},
@@ -129,7 +129,7 @@ void GatherWalls(const Lighting& lighting, const Vec2& light, double reach, bool
     int32_t place = 0;
     for (const OutlinePolygon& record : lighting.outlinePolygons) {
         const Outline polygon = OutlineOf(lighting, record);
-        if (place++ != ownOutline && polygon.count >= 3 &&
+        if (!own.Holds(place++) && polygon.count >= 3 &&
             OutlineContains(polygon, light.x, light.y)) {
             AddEnclosingWalls(polygon, visibility);
             return;  // nothing outside the outline can be reached
@@ -138,7 +138,7 @@ void GatherWalls(const Lighting& lighting, const Vec2& light, double reach, bool
     place = 0;
     for (const OutlinePolygon& record : lighting.outlinePolygons) {
         const Outline polygon = OutlineOf(lighting, record);
-        if (place++ != ownOutline && polygon.count >= 2 && OverlapsSquare(polygon, light, reach)) {
+        if (!own.Holds(place++) && polygon.count >= 2 && OverlapsSquare(polygon, light, reach)) {
             AddFacingWalls(polygon, light, visibility);
         }
     }
@@ -224,8 +224,8 @@ void CastRays(Visibility& visibility, const Vec2& light, const SilhouetteCorner&
 }  // namespace
 
 void BuildVisibilityPolygon(const Lighting& lighting, Vec2 light, double reach, bool withOutlines,
-                            Visibility& visibility, int32_t ownOutline) {
-    GatherWalls(lighting, light, reach, withOutlines, ownOutline, visibility);
+                            Visibility& visibility, OutlineRange own) {
+    GatherWalls(lighting, light, reach, withOutlines, own, visibility);
     FillAngularBins(visibility.bins, light, visibility.walls);
     visibility.hits.clear();
     visibility.silhouettes.clear();

@@ -51,10 +51,9 @@ struct Visibility {
 // first, so only they are walls; a ray is cast at each corner between two of
 // them and, just beside it on either side, at each silhouette corner, and
 // stopped at the nearest wall.
-// A lamp's light passes through its own body: the outline at place
-// `ownOutline` (-1: none) is left out.
+// A lamp's light passes through its own body: the outlines `own` are left out.
 void BuildVisibilityPolygon(const Lighting& lighting, Vec2 light, double reach, bool withOutlines,
-                            Visibility& visibility, int32_t ownOutline = -1);
+                            Visibility& visibility, OutlineRange own = {});
 
 // Whether (x, y) lies inside the outline (crossing count; a point on the
 // boundary may count either way).

@@ -143,20 +143,17 @@ void ApplyCone(LightMap& map, const LampLight& lamp, bool softEdges) {
 
 // The body that carries a lamp glows in its light all over, a spot's too.
 void GlowOwnBody(LightMap& map, const Lighting& lighting, const LampLight& lamp) {
-    if (lamp.ownOutline < 0 || lamp.ownOutline >= lighting.outlinePolygons.Size()) {
-        return;
-    }
     int32_t place = 0;
     for (const OutlinePolygon& record : lighting.outlinePolygons) {
-        if (place++ == lamp.ownOutline) {
-            const Outline outline = OutlineOf(lighting, record);
-            map.glow.assign(outline.points + 1, outline.points + 1 + outline.count);
-            break;
+        if (!lamp.own.Holds(place++)) {
+            continue;
         }
+        const Outline outline = OutlineOf(lighting, record);
+        map.glow.assign(outline.points + 1, outline.points + 1 + outline.count);
+        ForEachSpan(map, map.glow, [&map](int32_t y, int32_t x0, int32_t x1) {
+            std::fill(CoverageAt(map, x0, y), CoverageAt(map, x1, y), kFullShare);
+        });
     }
-    ForEachSpan(map, map.glow, [&map](int32_t y, int32_t x0, int32_t x1) {
-        std::fill(CoverageAt(map, x0, y), CoverageAt(map, x1, y), kFullShare);
-    });
 }
 
 // One light over the region it reaches, from its gradient in `sprite`. A
@@ -173,7 +170,7 @@ void AddLight(LightMap& map, const Services& services, const Lighting& lighting,
     const int32_t oy = RoundToInt32(light.y - light.radius);
     const Vec2 centre = {light.x, light.y};
     BuildVisibilityPolygon(lighting, centre, light.radius, withOutlines, map.visibility,
-                           lamp != nullptr ? lamp->ownOutline : -1);
+                           lamp != nullptr ? lamp->own : OutlineRange{});
     if (!FitRect(map, ox, oy, gradient)) {
         return;
     }

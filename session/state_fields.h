@@ -262,7 +262,8 @@ void PutLighting(W& w, const Lighting& lighting) {
             Put(w, "coneCos", l.coneCos);
             Put(w, "innerCos", l.innerCos);
             Put(w, "outerCos", l.outerCos);
-            Put(w, "ownOutline", l.ownOutline);
+            Put(w, "own.first", l.own.first);
+            Put(w, "own.last", l.own.last);
         });
     }
 }

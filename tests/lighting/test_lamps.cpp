@@ -89,7 +89,8 @@ TEST(Lamps, ALampPassesThroughItsOwnBodyAndLightsTheOthers) {
                                "idle 2\n").status,
               0);
     ASSERT_EQ(session.lighting.lampLights.size(), 1u);
-    EXPECT_EQ(session.lighting.lampLights[0].ownOutline, 0);
+    EXPECT_EQ(session.lighting.lampLights[0].own.first, 0);
+    EXPECT_EQ(session.lighting.lampLights[0].own.last, 0);
     EXPECT_EQ(Received(session, 1), 0);
     // The other box's near side, 80 from the lamp: warm white (230, 210, 170), radius 300.
     const double expected = SquareSide(80, kLampRadius, (230.0 + 210 + 170) / 765);
@@ -97,6 +98,26 @@ TEST(Lamps, ALampPassesThroughItsOwnBodyAndLightsTheOthers) {
     // From the lamp only the other box casts: its fan of 4 and its quad of 2.
     ASSERT_EQ(session.lighting.casters.size(), 2u);
     EXPECT_EQ(session.lighting.casters[1].triangles, 6);
+}
+
+// A drawn shape is one body to the player: a lamp on one of its pieces
+// passes through every piece welded to it, and lights none of them.
+TEST(Lamps, ALampOnADrawnShapePassesThroughAllItsPieces) {
+    Session session;
+    StartSession(session);
+    ASSERT_EQ(RunText(session, "mouse -400 -400\nbox 500 240\n"
+                               "draw 200 200 260 200 260 220 220 220 220 280 200 280\n"
+                               "lamp 250 210\nidle 2\n").status,
+              0);
+    ASSERT_EQ(session.world.bodies.Size(), 4);  // the world body, the box, the L's two pieces
+    const LampLight& lamp = session.lighting.lampLights.at(0);
+    EXPECT_EQ(lamp.own.first, 1);
+    EXPECT_EQ(lamp.own.last, 2);
+    EXPECT_EQ(Received(session, 2), 0);
+    EXPECT_EQ(Received(session, 3), 0);
+    EXPECT_GT(Received(session, 1), 0);
+    ASSERT_EQ(session.lighting.casters.size(), 2u);
+    EXPECT_EQ(session.lighting.casters[1].triangles, 6);  // the box's alone
 }
 
 // A spot's cone is fixed to its body: turned with it, to the degree.

@@ -332,7 +332,8 @@ TEST(SessionState, EveryFieldMovesTheHash) {
         {"lampLight.coneCos", [&](SessionState& s) { lampLight(s).coneCos += 1e-9; }},
         {"lampLight.innerCos", [&](SessionState& s) { lampLight(s).innerCos += 1e-9; }},
         {"lampLight.outerCos", [&](SessionState& s) { lampLight(s).outerCos += 1e-9; }},
-        {"lampLight.ownOutline", [&](SessionState& s) { lampLight(s).ownOutline += 1; }},
+        {"lampLight.own.first", [&](SessionState& s) { lampLight(s).own.first += 1; }},
+        {"lampLight.own.last", [&](SessionState& s) { lampLight(s).own.last += 1; }},
     };
     for (const auto& [name, change] : changes) {
         SessionState changed = base;

@@ -92,12 +92,12 @@ ShadowCount CountShadows(const World& world, const Lighting& lighting) {
     const int32_t lights = lighting.lights.Size();
     for (const ShadowCaster& caster : lighting.casters) {
         const int32_t lamp = caster.light - lights;
-        const int32_t own = lamp >= 0 && lamp < static_cast<int32_t>(lighting.lampLights.size())
-                                ? lighting.lampLights[lamp].ownOutline
-                                : -1;
+        const OutlineRange own = lamp >= 0 && lamp < static_cast<int32_t>(lighting.lampLights.size())
+                                     ? lighting.lampLights[lamp].own
+                                     : OutlineRange{};
         int32_t outline = 0;
         for (const Body& b : world.bodies) {
-            if (b.particleCount > 1 && outline++ != own) {
+            if (b.particleCount > 1 && !own.Holds(outline++)) {
                 count.fans += b.particleCount;
                 count.outlines += 1;
             }
