@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "lighting/angular_bins.h"
 #include "world/ordered_list.h"
+#include "world/scratch.h"
 #include "world/vec2.h"
 
 // A coloured point light: full colour at (x, y), falling off to black at the
@@ -81,6 +83,27 @@ struct LampLight {
     OutlineRange own;
 };
 
+// Storage the sum of the light bodies receive (lighting/received_light.h)
+// keeps from call to call, so that once grown a call allocates nothing.
+struct ReceivedScratch {
+    struct Wall {
+        Vec2 a;
+        Vec2 b;
+        int32_t outline;
+    };
+    // A light as the sum reads it: where it stood, its colour, radius and
+    // cone, the outlines it passes through, and how bright it is.
+    struct Source {
+        LampLight lamp;  // a light of the registry: no cone, no outline of its own
+        double brightness;
+    };
+    std::vector<Source> sources;
+    std::vector<Wall> walls;
+    AngularBins bins;  // the walls by the directions they cover from the light
+    std::vector<double> byOutline;
+    std::vector<double> received;  // by body place
+};
+
 struct Lighting {
     OrderedList<ShadowSegment> shadowSegments;
     OrderedList<Light> lights;
@@ -102,6 +125,9 @@ struct Lighting {
     // moved it (lighting/lamps.h).
     bool torch = false;
     Vec2 torchHeading{1, 0};  // of length 1
+    // Storage for the light received, no part of the state: it is worked out
+    // from the state whenever asked, even of a lighting only read.
+    mutable Workspace<ReceivedScratch> receivedScratch;
 };
 
 inline Outline OutlineOf(const Lighting& lighting, const OutlinePolygon& polygon) {

@@ -19,26 +19,27 @@ Vec2 Minus(const Vec2& a, const Vec2& b) {
     return {a.x - b.x, a.y - b.y};
 }
 
-// A light as the sum reads it: where it stood, how bright, how far it
-// reaches, its cone, and the outline it passes through.
-struct Source {
-    LampLight lamp;  // a light of the registry: no cone, no outline of its own
-    double brightness;
-};
+using Source = ReceivedScratch::Source;
 
-std::vector<Source> SourcesOf(const Lighting& lighting) {
-    std::vector<Source> sources;
-    std::vector<const Light*> lights;
-    for (const Light& light : lighting.lights) {
-        lights.push_back(&light);
+// The light at `place` in the registry's order.
+const Light& LightAt(const Lighting& lighting, int32_t place) {
+    auto light = lighting.lights.begin();
+    for (int32_t i = 0; i < place; ++i) {
+        ++light;
     }
-    const int32_t lightCount = static_cast<int32_t>(lights.size());
+    return *light;
+}
+
+// Every caster of the last rebuild as a source, where it stood then.
+void GatherSources(const Lighting& lighting, std::vector<Source>& sources) {
+    sources.clear();
+    const int32_t lightCount = lighting.lights.Size();
     for (const ShadowCaster& caster : lighting.casters) {
         Source source{};
         if (caster.light == 0 && lighting.torch) {
-            source.lamp = TorchLight(lighting, *lights[0]);
+            source.lamp = TorchLight(lighting, LightAt(lighting, 0));
         } else if (caster.light < lightCount) {
-            source.lamp.light = *lights[caster.light];
+            source.lamp.light = LightAt(lighting, caster.light);
             source.lamp.own = OutlineRange{};
         } else if (caster.light - lightCount < static_cast<int32_t>(lighting.lampLights.size())) {
             source.lamp = lighting.lampLights[caster.light - lightCount];
@@ -51,39 +52,6 @@ std::vector<Source> SourcesOf(const Lighting& lighting) {
         source.brightness = (static_cast<double>(l.red) + l.green + l.blue) / 765;
         sources.push_back(source);
     }
-    return sources;
-}
-
-// Twice the outline's area, positive when it runs anticlockwise (y up).
-double TurningArea(const Outline& polygon) {
-    double area = 0;
-    for (int32_t i = 1; i <= polygon.count; ++i) {
-        area += Cross(polygon.points[i], polygon.points[i == polygon.count ? 1 : i + 1]);
-    }
-    return area;
-}
-
-// Whether the side from a to b of an outline turning this way faces the light.
-bool Faces(const Vec2& a, const Vec2& b, const Vec2& light, double turning) {
-    return Cross(Minus(b, a), Minus(light, a)) * turning < 0;
-}
-
-bool WithinReach(const Outline& polygon, const Vec2& light, double reach) {
-    for (int32_t i = 1; i <= polygon.count; ++i) {
-        const Vec2& p = polygon.points[i];
-        if (std::fabs(p.x - light.x) <= reach && std::fabs(p.y - light.y) <= reach) {
-            return true;
-        }
-    }
-    double minX = polygon.points[1].x, maxX = minX, minY = polygon.points[1].y, maxY = minY;
-    for (int32_t i = 2; i <= polygon.count; ++i) {
-        minX = std::min(minX, polygon.points[i].x);
-        maxX = std::max(maxX, polygon.points[i].x);
-        minY = std::min(minY, polygon.points[i].y);
-        maxY = std::max(maxY, polygon.points[i].y);
-    }
-    return maxX >= light.x - reach && minX <= light.x + reach && maxY >= light.y - reach &&
-           minY <= light.y + reach;
 }
 
 // The sides facing the light of every outline but its own, sorted into the
@@ -96,14 +64,14 @@ void GatherWalls(const Lighting& lighting, const Vec2& light, double reach, Outl
     for (const OutlinePolygon& record : lighting.outlinePolygons) {
         const Outline polygon = OutlineOf(lighting, record);
         const int32_t outline = place++;
-        if (own.Holds(outline) || polygon.count < 2 || !WithinReach(polygon, light, reach)) {
+        if (own.Holds(outline) || polygon.count < 2 || !OverlapsSquare(polygon, light, reach)) {
             continue;
         }
         const double turning = TurningArea(polygon);
         for (int32_t i = 1; i <= polygon.count; ++i) {
             const Vec2& a = polygon.points[i];
             const Vec2& b = polygon.points[i == polygon.count ? 1 : i + 1];
-            if (Faces(a, b, light, turning)) {
+            if (FacesLight(a, b, light, turning)) {
                 scratch.walls.push_back({a, b, outline});
             }
         }
@@ -145,7 +113,7 @@ double ReceivedFrom(const Source& source, const Outline& polygon, int32_t outlin
     for (int32_t i = 1; i <= polygon.count; ++i) {
         const Vec2& a = polygon.points[i];
         const Vec2& b = polygon.points[i == polygon.count ? 1 : i + 1];
-        if (!Faces(a, b, light, turning)) {
+        if (!FacesLight(a, b, light, turning)) {
             continue;
         }
         const Vec2 side = Minus(b, a);
@@ -191,8 +159,10 @@ void MeasureReceivedLight(const World& world, const Lighting& lighting,
                           std::vector<double>& received, ReceivedScratch& scratch) {
     // The outline of each body: the bodies of two or more particles in order
     // have the outlines in order.
-    std::vector<double> byOutline(lighting.outlinePolygons.Size(), 0);
-    for (const Source& source : SourcesOf(lighting)) {
+    std::vector<double>& byOutline = scratch.byOutline;
+    byOutline.assign(lighting.outlinePolygons.Size(), 0);
+    GatherSources(lighting, scratch.sources);
+    for (const Source& source : scratch.sources) {
         const Vec2 light = {source.lamp.light.x, source.lamp.light.y};
         const double radius = source.lamp.light.radius;
         const OutlineRange own = source.lamp.own;
@@ -204,7 +174,7 @@ void MeasureReceivedLight(const World& world, const Lighting& lighting,
         for (const OutlinePolygon& record : lighting.outlinePolygons) {
             const int32_t outline = place++;
             const Outline polygon = OutlineOf(lighting, record);
-            if (own.Holds(outline) || polygon.count < 2 || !WithinReach(polygon, light, radius)) {
+            if (own.Holds(outline) || polygon.count < 2 || !OverlapsSquare(polygon, light, radius)) {
                 continue;
             }
             byOutline[outline] +=
@@ -224,11 +194,10 @@ void MeasureReceivedLight(const World& world, const Lighting& lighting,
     }
 }
 
-std::vector<double> ReceivedLight(const World& world, const Lighting& lighting) {
-    std::vector<double> received;
-    ReceivedScratch scratch;
-    MeasureReceivedLight(world, lighting, received, scratch);
-    return received;
+const std::vector<double>& ReceivedLight(const World& world, const Lighting& lighting) {
+    ReceivedScratch& scratch = *lighting.receivedScratch;
+    MeasureReceivedLight(world, lighting, scratch.received, scratch);
+    return scratch.received;
 }
 
 namespace {

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "lighting/angular_bins.h"
 #include "lighting/lighting.h"
 #include "world/world.h"
 
@@ -31,17 +30,6 @@ constexpr double kReceivedSpacing = 8;
 // receives: a solar motor turns at its full speed from this on.
 constexpr double kFullLight = 40;
 
-// Storage kept from call to call.
-struct ReceivedScratch {
-    struct Wall {
-        Vec2 a;
-        Vec2 b;
-        int32_t outline;
-    };
-    std::vector<Wall> walls;
-    AngularBins bins;  // the walls by the directions they cover from the light
-};
-
 // The light every body received at the last shadow rebuild, by the body's
 // place (the world body and bodies without an outline, such
 // as those dropped since the rebuild: 0). The lights are taken where they
@@ -50,8 +38,9 @@ struct ReceivedScratch {
 void MeasureReceivedLight(const World& world, const Lighting& lighting,
                           std::vector<double>& received, ReceivedScratch& scratch);
 
-// The same, with storage of its own.
-std::vector<double> ReceivedLight(const World& world, const Lighting& lighting);
+// The same, in the lighting's own storage (Lighting::receivedScratch): good
+// until the next call.
+const std::vector<double>& ReceivedLight(const World& world, const Lighting& lighting);
 
 // The sensor: the topmost body at the point becomes the one whose received
 // light the HUD shows (one body at a time). False, with `error`, when no

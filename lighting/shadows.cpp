@@ -63,15 +63,6 @@ void CastShadows(const World& world, Lighting& lighting, int32_t light, float x,
     lighting.casters.push_back({light, lighting.shadowSegments.Size() - before, x, y});
 }
 
-// The outlines a caster's light leaves out: a lamp's own body's. Lamps are
-// the casters after the registry's lights.
-OutlineRange OwnOutlines(const Lighting& lighting, int32_t light) {
-    const int32_t lamp = light - lighting.lights.Size();
-    return lamp >= 0 && lamp < static_cast<int32_t>(lighting.lampLights.size())
-               ? lighting.lampLights[lamp].own
-               : OutlineRange{};
-}
-
 // The outlines and the lamps of the world as it stands, and no shadows cast yet.
 void StartShadows(const World& world, Lighting& lighting) {
     BuildOutlinePolygons(world, lighting);
@@ -81,6 +72,13 @@ void StartShadows(const World& world, Lighting& lighting) {
 }
 
 }  // namespace
+
+OutlineRange CasterOwnOutlines(const Lighting& lighting, int32_t light) {
+    const int32_t lamp = light - lighting.lights.Size();
+    return lamp >= 0 && lamp < static_cast<int32_t>(lighting.lampLights.size())
+               ? lighting.lampLights[lamp].own
+               : OutlineRange{};
+}
 
 Silhouette ShadowSilhouette(const World& world, const Outline& polygon, float lightX,
                             float lightY) {
@@ -152,7 +150,7 @@ void CastShadowsAgain(const World& world, Lighting& lighting) {
     StartShadows(world, lighting);
     for (const ShadowCaster& caster : cast) {
         CastShadows(world, lighting, caster.light, caster.x, caster.y,
-                    OwnOutlines(lighting, caster.light));
+                    CasterOwnOutlines(lighting, caster.light));
     }
 }
 

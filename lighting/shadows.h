@@ -27,6 +27,11 @@ void BuildShadows(const World& world, Lighting& lighting);
 // when no rebuild has cast anything.
 void CastShadowsAgain(const World& world, Lighting& lighting);
 
+// The outlines the caster of light `light` (its place among the casters'
+// lights: the registry's, then the lamps) casts nothing from: a lamp's own
+// body's; none for a light of the registry.
+OutlineRange CasterOwnOutlines(const Lighting& lighting, int32_t light);
+
 // The two outermost outline points as seen from the light, and where their
 // projections meet the far line through P and Q. `found` is false when there
 // is no silhouette: the light sits on the outline's first point, or no point

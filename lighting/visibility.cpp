@@ -32,30 +32,6 @@ const Vec2& After(const Outline& polygon, int32_t i) {
     return polygon.points[i == polygon.count ? 1 : i + 1];
 }
 
-bool OverlapsSquare(const Outline& polygon, const Vec2& light, double reach) {
-    double minX = polygon.points[1].x;
-    double maxX = minX;
-    double minY = polygon.points[1].y;
-    double maxY = minY;
-    for (int32_t i = 2; i <= polygon.count; ++i) {
-        minX = std::min(minX, polygon.points[i].x);
-        maxX = std::max(maxX, polygon.points[i].x);
-        minY = std::min(minY, polygon.points[i].y);
-        maxY = std::max(maxY, polygon.points[i].y);
-    }
-    return maxX >= light.x - reach && minX <= light.x + reach && maxY >= light.y - reach &&
-           minY <= light.y + reach;
-}
-
-// Twice the outline's area, positive when it runs anticlockwise (y up).
-double TurningArea(const Outline& polygon) {
-    double area = 0;
-    for (int32_t i = 1; i <= polygon.count; ++i) {
-        area += Cross(polygon.points[i], After(polygon, i));
-    }
-    return area;
-}
-
 // Which side of the ray through the corner its box lies on: +1 or −1 when
 // both sides of the corner lie on one side (the corner is on the silhouette),
 // 0 when they do not, or when the box runs on along the ray behind it.
@@ -83,9 +59,7 @@ int32_t SilhouetteSide(const Vec2& light, const Vec2& corner, const Vec2& before
 // get rays, those on the silhouette with the side their box lies on.
 void AddFacingWalls(const Outline& polygon, const Vec2& light, Visibility& visibility) {
     const double turning = TurningArea(polygon);
-    const auto faces = [&](const Vec2& a, const Vec2& b) {
-        return Cross(Minus(b, a), Minus(light, a)) * turning < 0;
-    };
+    const auto faces = [&](const Vec2& a, const Vec2& b) { return FacesLight(a, b, light, turning); };
     for (int32_t i = 1; i <= polygon.count; ++i) {
         const Vec2& corner = polygon.points[i];
         const bool facesAfter = faces(corner, After(polygon, i));
@@ -238,6 +212,33 @@ void BuildVisibilityPolygon(const Lighting& lighting, Vec2 light, double reach, 
     for (const VisibilityHit& hit : visibility.hits) {
         visibility.polygon.push_back(hit.point);
     }
+}
+
+bool OverlapsSquare(const Outline& polygon, const Vec2& light, double reach) {
+    double minX = polygon.points[1].x;
+    double maxX = minX;
+    double minY = polygon.points[1].y;
+    double maxY = minY;
+    for (int32_t i = 2; i <= polygon.count; ++i) {
+        minX = std::min(minX, polygon.points[i].x);
+        maxX = std::max(maxX, polygon.points[i].x);
+        minY = std::min(minY, polygon.points[i].y);
+        maxY = std::max(maxY, polygon.points[i].y);
+    }
+    return maxX >= light.x - reach && minX <= light.x + reach && maxY >= light.y - reach &&
+           minY <= light.y + reach;
+}
+
+double TurningArea(const Outline& polygon) {
+    double area = 0;
+    for (int32_t i = 1; i <= polygon.count; ++i) {
+        area += Cross(polygon.points[i], After(polygon, i));
+    }
+    return area;
+}
+
+bool FacesLight(const Vec2& a, const Vec2& b, const Vec2& light, double turning) {
+    return Cross(Minus(b, a), Minus(light, a)) * turning < 0;
 }
 
 bool OutlineContains(const Outline& polygon, double x, double y) {

@@ -59,6 +59,17 @@ void BuildVisibilityPolygon(const Lighting& lighting, Vec2 light, double reach, 
 // boundary may count either way).
 bool OutlineContains(const Outline& polygon, double x, double y);
 
+// What decides the walls a light meets, shared with the light received
+// (lighting/received_light.h):
+// whether the outline's bounds meet the square of half-side `reach` around
+// the light;
+bool OverlapsSquare(const Outline& polygon, const Vec2& light, double reach);
+// twice the outline's area, positive when it runs anticlockwise (y up);
+double TurningArea(const Outline& polygon);
+// whether the side from a to b of an outline of that turning area faces the
+// light (the light lies on its outer side).
+bool FacesLight(const Vec2& a, const Vec2& b, const Vec2& light, double turning);
+
 // Soft shadows: a light is a disc of this radius. Its penumbra lies along the
 // hard shadow's edges, zero wide at the corner that casts it and widening
 // behind it: 2 · r · s / d at distance s behind a corner d from the light.

@@ -238,7 +238,7 @@ void DrawPlots(const StudyTrace& trace, bool showTimes, Services& services) {
 // The light each body received at the last rebuild, at its centre (none
 // where it would read 0.0).
 void DrawReceivedLight(const World& world, const Lighting& lighting, Services& services) {
-    const std::vector<double> received = ReceivedLight(world, lighting);
+    const std::vector<double>& received = ReceivedLight(world, lighting);
     for (const Body& body : world.bodies) {
         const double light = received[world.bodies.RefOf(&body).place];
         int32_t x, y;

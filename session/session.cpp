@@ -23,6 +23,19 @@ double Percentile(const std::vector<double>& sorted, double share) {
     return sorted[rank > 0 ? rank - 1 : 0];
 }
 
+// The light each body but the world body received at the last pass, in
+// body order: what `received` prints and `figures` writes.
+std::vector<double> ReceivedInBodyOrder(const Session& session) {
+    const std::vector<double>& byPlace = ReceivedLight(session.world, session.lighting);
+    std::vector<double> received;
+    for (const Body& body : session.world.bodies) {
+        if (!IsWorldBody(session.world, body)) {
+            received.push_back(byPlace[session.world.bodies.RefOf(&body).place]);
+        }
+    }
+    return received;
+}
+
 }  // namespace
 
 void StartSession(Session& session) {
@@ -54,15 +67,8 @@ void RunPass(Session& session, const PassControls& controls) {
     ++session.passes;
     KeepSessionPass(session, controls);
     if (session.figures) {
-        const std::vector<double> byPlace = ReceivedLight(session.world, session.lighting);
-        std::vector<double> received;
-        for (const Body& body : session.world.bodies) {
-            if (!IsWorldBody(session.world, body)) {
-                received.push_back(byPlace[session.world.bodies.RefOf(&body).place]);
-            }
-        }
         WriteFiguresRow(*session.figures, session.passes, MeasureWorld(session.world),
-                        took.count() * 1e3, received);
+                        took.count() * 1e3, ReceivedInBodyOrder(session));
     }
 }
 
@@ -77,15 +83,12 @@ std::string DumpSession(const Session& session) {
 }
 
 std::string ReceivedLightLine(const Session& session) {
-    const std::vector<double> received = ReceivedLight(session.world, session.lighting);
     std::string line = "{\"pass\": " + std::to_string(session.passes) + ", \"received\": [";
     const char* comma = "";
-    for (const Body& body : session.world.bodies) {
-        if (!IsWorldBody(session.world, body)) {
-            line += comma;
-            line += ShortestNumberText(received[session.world.bodies.RefOf(&body).place]);
-            comma = ", ";
-        }
+    for (double received : ReceivedInBodyOrder(session)) {
+        line += comma;
+        line += ShortestNumberText(received);
+        comma = ", ";
     }
     return line + "]}";
 }

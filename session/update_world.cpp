@@ -44,7 +44,7 @@ void SetSolarSpeeds(World& world, const Lighting& lighting) {
     if (solar.empty()) {
         return;
     }
-    const std::vector<double> received = ReceivedLight(world, lighting);
+    const std::vector<double>& received = ReceivedLight(world, lighting);
     for (Ref<Joint> ref : solar) {
         Joint& joint = world.joints[ref];
         const double light = joint.a.body ? received[joint.a.body.place] : 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dynamics/gravity.h"
+#include "lighting/shadows.h"
 
 namespace {
 
@@ -89,12 +90,8 @@ ShadowCount CountShadows(const World& world, const Lighting& lighting) {
     ShadowCount count;
     // Every caster (a light or a lamp) casts a fan per outline corner and at
     // most one quad per outline; a lamp casts none from its own body's.
-    const int32_t lights = lighting.lights.Size();
     for (const ShadowCaster& caster : lighting.casters) {
-        const int32_t lamp = caster.light - lights;
-        const OutlineRange own = lamp >= 0 && lamp < static_cast<int32_t>(lighting.lampLights.size())
-                                     ? lighting.lampLights[lamp].own
-                                     : OutlineRange{};
+        const OutlineRange own = CasterOwnOutlines(lighting, caster.light);
         int32_t outline = 0;
         for (const Body& b : world.bodies) {
             if (b.particleCount > 1 && !own.Holds(outline++)) {
