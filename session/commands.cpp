@@ -14,6 +14,7 @@
 #include "lighting/received_light.h"
 #include "lighting/shadows.h"
 #include "session/figures_csv.h"
+#include "session/scene_file.h"
 #include "session/state_dump.h"
 #include "world/factories.h"
 #include "world/outline_pieces.h"
@@ -320,6 +321,24 @@ bool SwitchTorch(Session& session, const ScriptCommand& command, const Output&, 
     return true;
 }
 
+bool SaveScene(Session& session, const ScriptCommand& command, const Output&, std::string& error) {
+    return SaveSceneFile(session, command.file, error);
+}
+
+bool LoadScene(Session& session, const ScriptCommand& command, const Output&, std::string& error) {
+    return LoadSceneFile(session, command.file, error);
+}
+
+bool SetTitle(Session& session, const ScriptCommand& command, const Output&, std::string&) {
+    session.words.title = command.text;
+    return true;
+}
+
+bool SetNote(Session& session, const ScriptCommand& command, const Output&, std::string&) {
+    session.words.note = command.text;
+    return true;
+}
+
 bool PrintReceived(Session& session, const ScriptCommand&, const Output& output, std::string&) {
     output.out << ReceivedLightLine(session) << '\n' << std::flush;
     return true;
@@ -408,6 +427,14 @@ constexpr CommandRow kCommands[] = {
      "print what the study view shows of the last step as JSON", PrintTrace},
     {"received", CommandKind::Received, Role::Output, Arguments::None, "", 0, 0,
      "print the light each body receives as JSON, in body order", PrintReceived},
+    {"save", CommandKind::Save, Role::Output, Arguments::File, "FILE", 0, 0,
+     "write the whole session as a scene file, to be opened where it stands", SaveScene},
+    {"load", CommandKind::Load, Role::Open, Arguments::File, "FILE", 0, 0,
+     "open the scene in FILE: the session as it was saved, going back begun anew", LoadScene},
+    {"title", CommandKind::Title, Role::Tool, Arguments::Text, "TEXT", 0, 0,
+     "the scene's title, saved with it and shown when it opens", SetTitle},
+    {"note", CommandKind::Note, Role::Tool, Arguments::Text, "TEXT", 0, 0,
+     "the scene's note (what to try), saved with it and shown when it opens", SetNote},
 };
 // clang-format on
 

@@ -28,7 +28,11 @@ enum class Arguments {
     Motor,       // motor X Y SPEED: a Point and a whole number within ±kMaxMotorSpeed
     Outline,     // draw X1 Y1 X2 Y2 X3 Y3 …: three Points or more
     Spot,        // spot X Y ANGLE WIDTH: a Point, an angle within ±180 and an opening
+    Text,        // title TEXT: the rest of the line, at most kMaxScriptText characters
 };
+
+// A scene's title or note is shown on the screen: no longer than this.
+constexpr std::size_t kMaxScriptText = 200;
 
 // What a command does to the session; false, saying why in `error`, when it
 // fails (a shot that cannot be written). The window runs step and idle one
@@ -52,6 +56,8 @@ enum class Role {
              // pass: going back leaves the tool as it is
     Passes,  // step and idle: the passes themselves, kept and recorded one by one
     Travel,  // back: moves the session along its history; recorded
+    Open,    // load: the session becomes a scene read from a file, its
+             // history begun anew there (no way back past it); recorded
     Output,  // prints or writes what the session is: neither kept nor recorded
 };
 

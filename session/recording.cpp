@@ -73,6 +73,7 @@ void RecordCommand(Recording& recording, const ScriptCommand& command) {
         case Role::Input:
         case Role::Tool:
         case Role::Travel:
+        case Role::Open:
             EndRun(recording);
             AppendLine(recording, command);
             return;

@@ -153,6 +153,26 @@ size_t ArgumentCount(Arguments arguments) {
     }
 }
 
+// A title's or a note's text: the line after the command's name, without the
+// spaces around it.
+bool ParseText(std::string_view line, std::string_view name, std::string& text, std::string& error) {
+    std::string_view rest = line.substr(static_cast<size_t>(name.data() - line.data()) + name.size());
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+    for (char c : rest) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            error = "a control character in the text";
+            return false;
+        }
+    }
+    if (rest.size() > kMaxScriptText) {
+        error = "a text longer than " + std::to_string(kMaxScriptText) + " characters";
+        return false;
+    }
+    text = std::string(rest);
+    return true;
+}
+
 // The arguments after the command's name, as its row shapes them.
 bool ParseArguments(const CommandRow& row, std::span<const std::string_view> arguments,
                     ScriptCommand& command, std::string& error) {
@@ -174,6 +194,8 @@ bool ParseArguments(const CommandRow& row, std::span<const std::string_view> arg
             return ParseView(arguments[0], command.view, error);
         case Arguments::File:
             command.file = std::string(arguments[0]);
+            return true;
+        case Arguments::Text:  // read whole by ParseText
             return true;
         case Arguments::TwoPoints:
             return ParsePoint(row, arguments[0], arguments[1], command, error) &&
@@ -229,6 +251,8 @@ std::string FormatArguments(const CommandRow& row, const ScriptCommand& command)
             return std::string(" ") + ViewName(command.view);
         case Arguments::File:
             return " " + command.file;
+        case Arguments::Text:
+            return command.text.empty() ? "" : " " + command.text;
         case Arguments::TwoPoints:
             return " " + std::to_string(command.x) + " " + std::to_string(command.y) + " " +
                    std::to_string(command.x2) + " " + std::to_string(command.y2);
@@ -270,6 +294,9 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& command, std::string&
         return false;
     }
     command.kind = row->kind;
+    if (row->arguments == Arguments::Text) {
+        return ParseText(line, tokens.front(), command.text, error);
+    }
     const size_t expected = ArgumentCount(row->arguments);
     const bool atLeast = row->arguments == Arguments::Outline;
     if (tokens.size() - 1 < expected || (!atLeast && tokens.size() - 1 > expected)) {

@@ -59,6 +59,10 @@ enum class CommandKind {
     Solar,
     Received,
     Torch,
+    Save,
+    Load,
+    Title,
+    Note,
 };
 
 // One command with its arguments; which fields it uses, its row says.
@@ -72,7 +76,8 @@ struct ScriptCommand {
     int32_t angle = 0;           // a spot's direction and opening, in degrees
     int32_t width = 0;
     View view = View::Outlines;  // view
-    std::string file;            // shot, figures
+    std::string file;            // shot, figures, save, load
+    std::string text;            // title, note: the rest of the line
     bool on = false;             // a switch: soft, gravity, rest
     Shape shape = Shape::Box40;  // shape, choose
     SpringStrength strength = SpringStrength::Medium;  // spring

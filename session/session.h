@@ -36,12 +36,21 @@ struct SessionState {
     StudyTrace trace;
 };
 
+// A scene's own words: its title and a short note on what to try, shown on
+// the screen when it opens. They are kept with the session, written into the
+// scene files it saves, and decide nothing of what it does.
+struct SceneWords {
+    std::string title;
+    std::string note;
+};
+
 // The session is its state and what lives beside it: the player's tool (the
 // play state: pause, the shape Space drops, the view), which going back
 // leaves as it is, the history that going back reads, and where figures and
 // timings go.
 struct Session : SessionState {
     PlayState play;
+    SceneWords words;  // set by `title` and `note`, and by opening a scene
     // With timing on, the wall-clock time of every world update, in seconds.
     bool timing = false;
     std::vector<double> updateSeconds;

@@ -15,12 +15,27 @@
 // 53 bits), a Vec2 as its x (part ".x") and then its y (".y"); other values
 // have the part "".
 //
+// A scene walker (session/scene_file.h) writes the state as a file or reads
+// it back, so it takes each field as it is, by reference, rather than as a
+// double (IsSceneWalker). The walk is the same for both: the reader meets
+// the fields in the order the writer wrote them. A scene walker has:
+//   template <typename N> void Field(const char* name, const char* part, N& value);
+//   template <typename T, typename Fields>
+//   void List(const char* name, OrderedList<T>& list, Fields fields);  // fields(record)
+//   template <typename T, typename Fields>
+//   void Vector(const char* name, std::vector<T>& items, Fields fields);
+//   template <typename T> void Slots(std::vector<T>& table);  // a slot table's refs
+//   bool Present(const char* name, bool present);  // a field walked only at times
+// (with const in each for the writer).
+//
 // What the study view saw of the last step (SessionState::trace) is walked
 // last, under "trace": it decides what the frame shows but nothing of the
 // future, so the hash leaves it out (TraceFields).
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "lighting/lighting.h"
@@ -30,51 +45,103 @@
 namespace state_fields {
 
 template <typename W>
-void Put(W& w, const char* name, const Vec2& v) {
-    w.Value(name, ".x", v.x);
-    w.Value(name, ".y", v.y);
+concept IsSceneWalker = W::kSceneWalker;
+
+// One field: to a scene walker as it is, to any other as a double.
+template <typename W, typename N>
+void PutPart(W& w, const char* name, const char* part, N& field) {
+    if constexpr (IsSceneWalker<W>) {
+        w.Field(name, part, field);
+    } else if constexpr (std::is_enum_v<N>) {
+        w.Value(name, part, static_cast<double>(static_cast<std::underlying_type_t<N>>(field)));
+    } else {
+        w.Value(name, part, static_cast<double>(field));
+    }
 }
 
-template <typename W, typename T>
-void Put(W& w, const char* name, Ref<T> ref) {
-    w.Value(name, "", static_cast<double>(ref.place));
+template <typename W, typename V>
+    requires std::is_same_v<std::remove_const_t<V>, Vec2>
+void Put(W& w, const char* name, V& v) {
+    PutPart(w, name, ".x", v.x);
+    PutPart(w, name, ".y", v.y);
+}
+
+template <typename W, typename R>
+    requires requires(R r) { r.place; }
+void Put(W& w, const char* name, R& ref) {
+    if constexpr (IsSceneWalker<W>) {
+        w.Field(name, "", ref);
+    } else {
+        w.Value(name, "", static_cast<double>(ref.place));
+    }
 }
 
 template <typename W, typename N>
-void Put(W& w, const char* name, N number) {
-    w.Value(name, "", static_cast<double>(number));
+    requires std::is_arithmetic_v<std::remove_const_t<N>> || std::is_enum_v<std::remove_const_t<N>>
+void Put(W& w, const char* name, N& number) {
+    PutPart(w, name, "", number);
+}
+
+// A field walked only at times (the joints once there are any): `present`
+// says whether it is; a reader finds out from what it reads.
+template <typename W>
+bool Present(W& w, const char* name, bool present) {
+    if constexpr (IsSceneWalker<W>) {
+        return w.Present(name, present);
+    } else {
+        return present;
+    }
 }
 
 // A registry's records in list order, each with its place in storage; then
 // the places removed records left free, in the order new records will take
 // them (where the next records go decides what refers to them). A list
 // nothing was ever removed from has none, and walks as it always has.
-template <typename W, typename T, typename Fields>
-void PutList(W& w, const char* name, const OrderedList<T>& list, Fields fields) {
-    w.BeginList(name, list.Size(), list.Current() != nullptr ? list.RefOf(list.Current()).place : -1);
-    for (const T& record : list) {
-        w.BeginRecord(list.RefOf(&record).place);
-        fields(record);
-        w.EndRecord();
+template <typename W, typename L, typename Fields>
+void PutList(W& w, const char* name, L& list, Fields fields) {
+    if constexpr (IsSceneWalker<W>) {
+        w.List(name, list, fields);
+    } else {
+        w.BeginList(name, list.Size(), list.Current() != nullptr ? list.RefOf(list.Current()).place : -1);
+        for (const auto& record : list) {
+            w.BeginRecord(list.RefOf(&record).place);
+            fields(record);
+            w.EndRecord();
+        }
+        w.EndList();
+        list.ForEachSparePlace([&](int32_t place) { w.Value(name, ".spare", place); });
     }
-    w.EndList();
-    list.ForEachSparePlace([&](int32_t place) { w.Value(name, ".spare", place); });
 }
 
 // A plain vector's items in order.
-template <typename W, typename T, typename Fields>
-void PutVector(W& w, const char* name, const std::vector<T>& items, Fields fields) {
-    w.BeginList(name, static_cast<int32_t>(items.size()), -1);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        w.BeginRecord(static_cast<int32_t>(i));
-        fields(items[i]);
-        w.EndRecord();
+template <typename W, typename V, typename Fields>
+void PutVector(W& w, const char* name, V& items, Fields fields) {
+    if constexpr (IsSceneWalker<W>) {
+        w.Vector(name, items, fields);
+    } else {
+        w.BeginList(name, static_cast<int32_t>(items.size()), -1);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            w.BeginRecord(static_cast<int32_t>(i));
+            fields(items[i]);
+            w.EndRecord();
+        }
+        w.EndList();
     }
-    w.EndList();
 }
 
-template <typename W>
-void PutSettings(W& w, const Settings& s) {
+// A body's slot table beyond the slots it holds itself: its refs, one after
+// another (a scene walker also takes how many there are).
+template <typename W, typename V>
+void PutSlots(W& w, V& table) {
+    if constexpr (IsSceneWalker<W>) {
+        w.Slots(table);
+    } else {
+        for (const auto& ref : table) Put(w, "slot", ref);
+    }
+}
+
+template <typename W, typename S>
+void PutSettings(W& w, S& s) {
     Put(w, "TimeStep", s.TimeStep);
     Put(w, "IterationCount", s.IterationCount);
     Put(w, "Gravity", s.Gravity);
@@ -88,8 +155,8 @@ void PutSettings(W& w, const Settings& s) {
     Put(w, "Rest", s.Rest);
 }
 
-template <typename W>
-void PutBody(W& w, const Body& b) {
+template <typename W, typename B>
+void PutBody(W& w, B& b) {
     Put(w, "particleCount", b.particleCount);
     Put(w, "stickCount", b.stickCount);
     for (int32_t i = 0; i < kInlineSlots; ++i) {
@@ -111,9 +178,9 @@ void PutBody(W& w, const Body& b) {
     Put(w, "quietFrom1", b.quietFrom[1]);
 }
 
-template <typename W>
+template <typename W, typename P>
 void PutBodyPoint(W& w, const char* body, const char* particle, const char* weight,
-                  const char* fixed, const BodyPoint& point) {
+                  const char* fixed, P& point) {
     Put(w, body, point.body);
     for (int32_t i = 0; i < 3; ++i) {
         Put(w, particle, point.particles[i]);
@@ -122,9 +189,9 @@ void PutBodyPoint(W& w, const char* body, const char* particle, const char* weig
     Put(w, fixed, point.fixed);
 }
 
-template <typename W>
-void PutJoint(W& w, const Joint& j) {
-    Put(w, "kind", static_cast<int32_t>(j.kind));
+template <typename W, typename J>
+void PutJoint(W& w, J& j) {
+    Put(w, "kind", j.kind);
     PutBodyPoint(w, "a.body", "a.particle", "a.weight", "a.fixed", j.a);
     PutBodyPoint(w, "b.body", "b.particle", "b.weight", "b.fixed", j.b);
     Put(w, "restLength", j.restLength);
@@ -143,8 +210,8 @@ void PutJoint(W& w, const Joint& j) {
     }
 }
 
-template <typename W>
-void PutLamp(W& w, const Lamp& l) {
+template <typename W, typename L>
+void PutLamp(W& w, L& l) {
     PutBodyPoint(w, "at.body", "at.particle", "at.weight", "at.fixed", l.at);
     Put(w, "red", l.red);
     Put(w, "green", l.green);
@@ -155,9 +222,9 @@ void PutLamp(W& w, const Lamp& l) {
     Put(w, "halfWidth", l.halfWidth);
 }
 
-template <typename W>
-void PutWorld(W& w, const World& world) {
-    PutList(w, "particles", world.particles, [&](const Particle& p) {
+template <typename W, typename Wd>
+void PutWorld(W& w, Wd& world) {
+    PutList(w, "particles", world.particles, [&](auto& p) {
         Put(w, "position", p.position);
         Put(w, "previous", p.previous);
         Put(w, "velocity", p.velocity);
@@ -165,7 +232,7 @@ void PutWorld(W& w, const World& world) {
         Put(w, "id", p.id);
         Put(w, "body", p.body);
     });
-    PutList(w, "sticks", world.sticks, [&](const Stick& s) {
+    PutList(w, "sticks", world.sticks, [&](auto& s) {
         Put(w, "particleA", s.particleA);
         Put(w, "particleB", s.particleB);
         Put(w, "stiffness", s.stiffness);
@@ -173,20 +240,20 @@ void PutWorld(W& w, const World& world) {
         Put(w, "collisionCount", s.collisionCount);
         Put(w, "body", s.body);
     });
-    PutList(w, "bodies", world.bodies, [&](const Body& b) { PutBody(w, b); });
-    PutList(w, "walls", world.walls, [&](const Wall& wall) {
+    PutList(w, "bodies", world.bodies, [&](auto& b) { PutBody(w, b); });
+    PutList(w, "walls", world.walls, [&](auto& wall) {
         Put(w, "point", wall.point);
         Put(w, "direction", wall.direction);
         Put(w, "normal", wall.normal);
     });
-    PutList(w, "contacts", world.contacts, [&](const Contact& c) {
+    PutList(w, "contacts", world.contacts, [&](auto& c) {
         Put(w, "kind", c.kind);
         Put(w, "edgeA", c.edgeA);
         Put(w, "edgeB", c.edgeB);
         Put(w, "particle", c.particle);
         Put(w, "penetration", c.penetration);
     });
-    PutList(w, "bodyPairs", world.bodyPairs, [&](const BodyPair& pair) {
+    PutList(w, "bodyPairs", world.bodyPairs, [&](auto& pair) {
         Put(w, "first", pair.first);
         Put(w, "second", pair.second);
     });
@@ -198,29 +265,25 @@ void PutWorld(W& w, const World& world) {
     Put(w, "grab.aim", world.grab.aim);
     Put(w, "lastPassContacts", world.lastPassContacts);
     PutVector(w, "moreParticleSlots", world.moreParticleSlots,
-              [&](const std::vector<ParticleRef>& table) {
-                  for (ParticleRef ref : table) Put(w, "slot", ref);
-              });
-    PutVector(w, "moreStickSlots", world.moreStickSlots, [&](const std::vector<StickRef>& table) {
-        for (StickRef ref : table) Put(w, "slot", ref);
-    });
-    // Walked once there is one, so that a world without joints reads as it
-    // always has (its hash among them).
-    if (world.joints.Size() > 0) {
-        PutList(w, "joints", world.joints, [&](const Joint& j) { PutJoint(w, j); });
+              [&](auto& table) { PutSlots(w, table); });
+    PutVector(w, "moreStickSlots", world.moreStickSlots, [&](auto& table) { PutSlots(w, table); });
+    // Walked once there is one (or the place of one that broke), so that a
+    // world without joints reads as it always has (its hash among them).
+    if (Present(w, "joints", world.joints.Size() > 0 || world.joints.HasSparePlaces())) {
+        PutList(w, "joints", world.joints, [&](auto& j) { PutJoint(w, j); });
     }
     // The same for lamps and the sensor.
-    if (world.lamps.Size() > 0) {
-        PutList(w, "lamps", world.lamps, [&](const Lamp& l) { PutLamp(w, l); });
+    if (Present(w, "lamps", world.lamps.Size() > 0 || world.lamps.HasSparePlaces())) {
+        PutList(w, "lamps", world.lamps, [&](auto& l) { PutLamp(w, l); });
     }
-    if (world.sensor) {
+    if (Present(w, "sensor", static_cast<bool>(world.sensor))) {
         Put(w, "sensor", world.sensor);
     }
 }
 
-template <typename W>
-void PutLighting(W& w, const Lighting& lighting) {
-    PutList(w, "lights", lighting.lights, [&](const Light& l) {
+template <typename W, typename L>
+void PutLighting(W& w, L& lighting) {
+    PutList(w, "lights", lighting.lights, [&](auto& l) {
         Put(w, "x", l.x);
         Put(w, "y", l.y);
         Put(w, "red", l.red);
@@ -228,30 +291,30 @@ void PutLighting(W& w, const Lighting& lighting) {
         Put(w, "blue", l.blue);
         Put(w, "radius", l.radius);
     });
-    PutList(w, "shadowSegments", lighting.shadowSegments, [&](const ShadowSegment& s) {
+    PutList(w, "shadowSegments", lighting.shadowSegments, [&](auto& s) {
         Put(w, "p1", s.p1);
         Put(w, "p2", s.p2);
         Put(w, "p3", s.p3);
     });
-    PutList(w, "outlinePolygons", lighting.outlinePolygons, [&](const OutlinePolygon& o) {
+    PutList(w, "outlinePolygons", lighting.outlinePolygons, [&](auto& o) {
         Put(w, "firstPoint", o.firstPoint);
         Put(w, "count", o.count);
         Put(w, "centre", o.centre);
     });
     Put(w, "softShadows", lighting.softShadows);
-    PutVector(w, "casters", lighting.casters, [&](const ShadowCaster& c) {
+    PutVector(w, "casters", lighting.casters, [&](auto& c) {
         Put(w, "light", c.light);
         Put(w, "triangles", c.triangles);
         Put(w, "x", c.x);
         Put(w, "y", c.y);
     });
-    PutVector(w, "outlinePoints", lighting.outlinePoints, [&](const Vec2& p) { Put(w, "point", p); });
-    if (lighting.torch) {  // walked while on: a session that never had one reads as before
+    PutVector(w, "outlinePoints", lighting.outlinePoints, [&](auto& p) { Put(w, "point", p); });
+    if (Present(w, "torch", lighting.torch)) {  // walked while on: a session that never had one reads as before
         Put(w, "torch", lighting.torch);
         Put(w, "torchHeading", lighting.torchHeading);
     }
-    if (!lighting.lampLights.empty()) {  // walked once there is one, as the lamps are
-        PutVector(w, "lampLights", lighting.lampLights, [&](const LampLight& l) {
+    if (Present(w, "lampLights", !lighting.lampLights.empty())) {  // walked once there is one, as the lamps are
+        PutVector(w, "lampLights", lighting.lampLights, [&](auto& l) {
             Put(w, "x", l.light.x);
             Put(w, "y", l.light.y);
             Put(w, "red", l.light.red);
@@ -268,8 +331,8 @@ void PutLighting(W& w, const Lighting& lighting) {
     }
 }
 
-template <typename W>
-void PutTrace(W& w, const StudyTrace& t) {
+template <typename W, typename T>
+void PutTrace(W& w, T& t) {
     Put(w, "pass", t.pass);
     Put(w, "separation.pass", t.separation.pass);
     Put(w, "separation.depth", t.separation.depth);
@@ -295,17 +358,17 @@ void PutTrace(W& w, const StudyTrace& t) {
     Put(w, "friction.after", t.friction.after);
     Put(w, "friction.particle", t.friction.particle);
     Put(w, "friction.tangent", t.friction.tangent);
-    PutVector(w, "pairs", t.pairs, [&](const StudyTrace::PairLine& l) {
+    PutVector(w, "pairs", t.pairs, [&](auto& l) {
         Put(w, "first", l.first);
         Put(w, "second", l.second);
     });
-    PutVector(w, "contacts", t.contacts, [&](const StudyTrace::ContactMark& c) {
+    PutVector(w, "contacts", t.contacts, [&](auto& c) {
         Put(w, "particle", c.particle);
         Put(w, "penetration", c.penetration);
     });
     // The times measured (stepMilliseconds, shadowMilliseconds and each
     // sample's) are the clock's, not the session's: no walk takes them.
-    PutVector(w, "plots", t.plots, [&](const StudyTrace::PlotSample& s) {
+    PutVector(w, "plots", t.plots, [&](auto& s) {
         Put(w, "kineticEnergy", s.kineticEnergy);
         Put(w, "contacts", s.contacts);
         Put(w, "largestStickError", s.largestStickError);
@@ -320,14 +383,15 @@ enum class TraceFields { Left, Taken };
 
 // Walks every field of the state: the session's own, the world's, the
 // lighting's, then (when taken) the study trace's.
-template <typename W>
-void WalkSessionState(const SessionState& state, W& w, TraceFields trace = TraceFields::Taken) {
+template <typename W, typename S>
+    requires std::is_same_v<std::remove_const_t<S>, SessionState>
+void WalkSessionState(S& state, W& w, TraceFields trace = TraceFields::Taken) {
     using namespace state_fields;
     Put(w, "passes", state.passes);
     Put(w, "mouseX", state.mouseX);
     Put(w, "mouseY", state.mouseY);
     Put(w, "lightFrozen", state.lightFrozen);
-    if (state.breakable) {
+    if (Present(w, "breakable", state.breakable)) {
         Put(w, "breakable", state.breakable);  // walked when on, as the joints are when there are any
     }
     PutWorld(w, state.world);

@@ -30,6 +30,7 @@
 // registries that are emptied and refilled every pass (contacts, pairs,
 // shadow triangles) allocate nothing once they have reached their largest size.
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -39,6 +40,7 @@
 // default, -1, refers to nothing.
 template <typename T>
 struct Ref {
+    using Target = T;
     int32_t place = -1;
     explicit operator bool() const { return place >= 0; }
     bool operator==(const Ref&) const = default;
@@ -133,6 +135,66 @@ class OrderedList {
             visit(node);
         }
     }
+
+    // Makes the list anew from what its walk shows (a scene file read back):
+    // its records in list order at their places, the places removed records
+    // left free in the order new records will take them, and the cursor's
+    // place (-1: before the first). False, leaving the list as it was, unless
+    // the places and the free places together are 0 … n - 1, each once, and
+    // the cursor is one of the records' places.
+    bool Restore(const std::vector<int32_t>& places, const std::vector<T>& records,
+                 const std::vector<int32_t>& spares, int32_t cursor) {
+        const std::size_t total = places.size() + spares.size();
+        if (records.size() != places.size() || total > static_cast<std::size_t>(INT32_MAX)) {
+            return false;
+        }
+        std::vector<char> taken(total, 0);
+        auto take = [&](int32_t place) {
+            if (place < 0 || static_cast<std::size_t>(place) >= total || taken[place]) {
+                return false;
+            }
+            taken[place] = 1;
+            return true;
+        };
+        for (int32_t place : places) {
+            if (!take(place)) return false;
+        }
+        if (cursor != kNone && (cursor < 0 || static_cast<std::size_t>(cursor) >= total || !taken[cursor])) {
+            return false;
+        }
+        for (int32_t place : spares) {
+            if (!take(place)) return false;
+        }
+        Clear();
+        records_.assign(total, T{});
+        size_ = static_cast<int32_t>(places.size());
+        bool inPlaceOrder = spares.empty();
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            records_[places[i]] = records[i];
+            inPlaceOrder = inPlaceOrder && places[i] == static_cast<int32_t>(i);
+        }
+        current_ = cursor;
+        if (size_ > 0) {
+            first_ = places.front();
+            last_ = places.back();
+        }
+        if (inPlaceOrder) {
+            return true;
+        }
+        links_.resize(total);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            links_[places[i]] = {i > 0 ? places[i - 1] : kNone,
+                                 i + 1 < places.size() ? places[i + 1] : kNone};
+        }
+        spare_ = spares.empty() ? kNone : spares.front();
+        for (std::size_t i = 0; i < spares.size(); ++i) {
+            links_[spares[i]] = {kNone, i + 1 < spares.size() ? spares[i + 1] : kNone};
+        }
+        return true;
+    }
+
+    // Whether a removed record left a place free that the next Add takes.
+    bool HasSparePlaces() const { return spare_ != kNone; }
 
     // The bytes its records and links take (what a copy of the list allocates).
     std::size_t StorageBytes() const {
