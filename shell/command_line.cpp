@@ -87,7 +87,9 @@ std::string UsageText() {
 }
 
 std::string VersionText() {
-    return std::string("tumble ") + TUMBLE_VERSION;
+    return std::string("tumble ") + TUMBLE_VERSION +
+           "\nCopyright (c) 2026 the tumble developers"
+           "\nMIT licence: see /usr/share/doc/tumble/copyright";
 }
 
 int AnswerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err) {

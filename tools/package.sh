@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package of tumble: a release build of the programs alone
-# (no tests, no benchmarks), then CPack's DEB generator, whose Depends line
-# comes from dpkg-shlibdeps. The package lands in build/package/.
+# (no tests, no benchmarks) with the hardening flags Debian builds its
+# packages with (dpkg-buildflags: DEB_CXXFLAGS_APPEND and the like still
+# apply), then CPack's DEB generator, whose Depends line comes from
+# dpkg-shlibdeps. The programs go to /usr/games, Debian's place for games.
+# The package lands in build/package/.
 #
 #   tools/package.sh [--build-dir DIR] [--output-dir DIR]
 #
@@ -40,15 +43,23 @@ done
 build=$(realpath -m "$build")
 output=$(realpath -m "$output")
 
-for tool in cmake cpack ninja dpkg-deb dpkg-shlibdeps file; do
+for tool in cmake cpack ninja dpkg-deb dpkg-shlibdeps dpkg-buildflags file gzip objcopy; do
   if ! command -v "$tool" >/dev/null; then
     echo "tools/package.sh: $tool is missing (tools/install-packages.sh installs it)" >&2
     exit 1
   fi
 done
 
+# All hardening (bind now as well), without -g (the programs are stripped)
+# or -O2 (the release build's -O3 is what the benchmarks measure).
+export DEB_BUILD_MAINT_OPTIONS=${DEB_BUILD_MAINT_OPTIONS:-hardening=+all}
+export DEB_CXXFLAGS_MAINT_STRIP="-g -O2"
+cxxflags="$(cd "$root" && dpkg-buildflags --get CPPFLAGS) $(cd "$root" && dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLE_WERROR=ON \
-  -DTUMBLE_BUILD_TESTS=OFF -DTUMBLE_BUILD_BENCHMARKS=OFF
+  -DTUMBLE_BUILD_TESTS=OFF -DTUMBLE_BUILD_BENCHMARKS=OFF -DTUMBLE_INSTALL_BINDIR=games \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
 cmake --build "$build"
 
 # Only this build's package is left in the output folder, so that

@@ -21,6 +21,12 @@
 
 namespace {
 
+// What both programs print after their name and version on --version: the
+// copyright and the licence, and where the package installs its terms.
+#define LICENCE_LINES                            \
+    "Copyright (c) 2026 the tumble developers\n" \
+    "MIT licence: see /usr/share/doc/tumble/copyright\n"
+
 // An argv from a list, with the program's name in front.
 class Args {
    public:
@@ -162,8 +168,8 @@ TEST(CommandLine, EveryKeysHelpFitsTheOverlayAndTheBuildingKeysAreOnItsSecondPag
     EXPECT_EQ(building, "JMNVTBWE");
 }
 
-TEST(CommandLine, VersionIsTheProjectVersion) {
-    EXPECT_EQ(VersionText(), "tumble " TUMBLE_EXPECTED_VERSION);
+TEST(CommandLine, VersionIsTheProjectVersionThenTheLicence) {
+    EXPECT_EQ(VersionText() + "\n", "tumble " TUMBLE_EXPECTED_VERSION "\n" LICENCE_LINES);
 }
 
 // The text written to a stream that AnswerCommandLine is given.
@@ -280,7 +286,7 @@ TEST(CommandLineProcess, TumbleAnswersWithoutOpeningAWindow) {
 
     const Outcome version = RunProgram(TUMBLE_BINARY, "--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "tumble " TUMBLE_EXPECTED_VERSION "\n");
+    EXPECT_EQ(version.out, "tumble " TUMBLE_EXPECTED_VERSION "\n" LICENCE_LINES);
     EXPECT_EQ(version.err, "");
 
     const Outcome bogus = RunProgram(TUMBLE_BINARY, "--bogus");
@@ -320,7 +326,7 @@ TEST(CommandLineProcess, EndlessInputIsRefusedAtOnceWithStatus2) {
 TEST(CommandLineProcess, TumbleSimTellsItsVersion) {
     const Outcome version = RunProgram(TUMBLE_SIM_BINARY, "--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "tumble-sim " TUMBLE_EXPECTED_VERSION "\n");
+    EXPECT_EQ(version.out, "tumble-sim " TUMBLE_EXPECTED_VERSION "\n" LICENCE_LINES);
     EXPECT_EQ(version.err, "");
 
     const Outcome help = RunProgram(TUMBLE_SIM_BINARY, "--help");
