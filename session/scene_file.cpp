@@ -108,12 +108,16 @@ class SceneWriter {
         }
     }
 
+    // A slot table is as long as a body may ever need; its slots are written
+    // up to the last one used, and the rest read back as none.
     template <typename T>
     void Slots(const std::vector<T>& table) {
-        Column("count", ", then each slot");
+        Column("count", ", then each slot up to the last used");
         line_ += ' ' + std::to_string(table.size());
-        for (const T& ref : table) {
-            line_ += ' ' + std::to_string(ref.place);
+        std::size_t used = table.size();
+        while (used > 0 && !table[used - 1]) --used;
+        for (std::size_t i = 0; i < used; ++i) {
+            line_ += ' ' + std::to_string(table[i].place);
         }
     }
 
@@ -346,8 +350,14 @@ class SceneReader {
                                   std::to_string(kMaxBodyParticles));
             return;
         }
+        const std::size_t written = tokens_.size() - column_;
+        if (written > static_cast<std::size_t>(count)) {
+            Fail(lineNumber_, "a slot table of " + std::to_string(count) + " slots holds " +
+                                  std::to_string(written));
+            return;
+        }
         table.assign(count, T{});
-        for (T& ref : table) Field("slot", "", ref);
+        for (std::size_t i = 0; i < written; ++i) Field("slot", "", table[i]);
     }
 
     bool Present(const char* name, bool) {

@@ -126,7 +126,8 @@ int RunScript(Session& session, std::istream& script, std::ostream& out, std::os
             !CommandAllowed(session, command, error)) {
             status = 2;  // a malformed line, or one beyond the language's limits
         } else if (!RunCommand(session, command, output, error)) {
-            status = 1;
+            // A scene file that is no scene is bad input, as a malformed line is.
+            status = RoleOf(command.kind) == Role::Open ? 2 : 1;
         }
         if (status != 0) {
             err << "tumble-sim: line " << number << ": " << error << ": " << QuoteScriptLine(line)

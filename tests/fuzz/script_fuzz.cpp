@@ -39,7 +39,7 @@ bool SameCommand(const ScriptCommand& a, const ScriptCommand& b) {
     return a.kind == b.kind && a.x == b.x && a.y == b.y && a.count == b.count && a.view == b.view &&
            a.file == b.file && a.on == b.on && a.shape == b.shape && a.x2 == b.x2 && a.y2 == b.y2 &&
            a.strength == b.strength && a.outline == b.outline && a.angle == b.angle &&
-           a.width == b.width;
+           a.width == b.width && a.text == b.text;
 }
 
 // What a line the reader accepted must hold, and that its command reads the
@@ -136,8 +136,9 @@ Expected ReadAhead(const std::string& text) {
         if (command.kind == CommandKind::Reset) {
             boxes = 0;
         }
-        if (command.kind == CommandKind::Figures) {
-            e.work = kMaxWork + 1;  // writes a file: not the reader's business
+        if (command.kind == CommandKind::Figures || command.kind == CommandKind::Save ||
+            command.kind == CommandKind::Load) {
+            e.work = kMaxWork + 1;  // writes or reads a file: not the script reader's business
             return e;
         }
         if (command.kind == CommandKind::Back) {

@@ -222,6 +222,18 @@ file "$work/run/frame.png" | grep -q 'PNG image data, 640 x 480' ||
   fail "the installed tumble-sim wrote no 640 x 480 picture"
 echo "ok: the installed tumble-sim"
 
+# The gallery: nine scenes, each of which the installed tumble-sim opens,
+# steps on from and saves again.
+for n in 1 2 3 4 5 6 7 8 9; do
+  scenes=("$usr/share/tumble/gallery/$n-"*.tumble)
+  [ ${#scenes[@]} -eq 1 ] || fail "the package has no gallery scene $n"
+  printf 'step 2\nsave %s\n' "$work/run/again.tumble" |
+    "$usr/games/tumble-sim" "${scenes[0]}" >/dev/null 2>"$work/run/gallery.err" ||
+    fail "the installed tumble-sim cannot open ${scenes[0]}: $(cat "$work/run/gallery.err")"
+  head -n 1 "$work/run/again.tumble" | grep -qx 'tumble scene 1' || fail "no scene saved from gallery scene $n"
+done
+echo "ok: the gallery"
+
 # --- The installed tumble in a virtual X server, ended by Escape.
 display=:$((90 + RANDOM % 400))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/run/xvfb.log" 2>&1 &

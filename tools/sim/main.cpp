@@ -1,5 +1,6 @@
-// tumble-sim [SCRIPT]: runs a script of box drops, mouse moves, steps and
-// dumps against the world of tumble, without a window. The script comes from
+// tumble-sim [SCENE.tumble] [SCRIPT]: runs a script of box drops, mouse
+// moves, steps and dumps against the world of tumble, without a window,
+// from a fresh session or from the scene SCENE.tumble. The script comes from
 // the file SCRIPT, or from standard input without one.
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "session/commands.h"
+#include "session/scene_file.h"
 #include "session/session.h"
 
 #ifdef TUMBLE_SIM_SHOT
@@ -21,9 +23,10 @@ namespace {
 // The usage, with every command of the script language from its table.
 std::string Usage() {
     std::string usage =
-        "usage: tumble-sim [--time] [--no-times] [SCRIPT]\n"
+        "usage: tumble-sim [--time] [--no-times] [SCENE.tumble] [SCRIPT]\n"
         "       tumble-sim --help | --version\n"
-        "Runs SCRIPT (standard input without one), one command a line:\n";
+        "Runs SCRIPT (standard input without one), one command a line, from a\n"
+        "fresh session or from the scene SCENE.tumble (a file `save` wrote):\n";
     for (const CommandRow& row : CommandTable()) {
         std::string command = CommandUsage(row);
         command.resize(std::max<size_t>(command.size() + 1, 13), ' ');
@@ -38,9 +41,14 @@ std::string Usage() {
            "so that they come out the same on every run.\n";
 }
 
-int Run(std::istream& script, bool timing, bool showTimes) {
+int Run(std::istream& script, const std::string& scene, bool timing, bool showTimes) {
     Session sim;
     StartSession(sim);
+    std::string error;
+    if (!scene.empty() && !LoadSceneFile(sim, scene, error)) {
+        std::cerr << "tumble-sim: " << error << '\n';
+        return 2;
+    }
     sim.timing = timing;
 #ifdef TUMBLE_SIM_SHOT
     ShotCamera camera;
@@ -75,6 +83,8 @@ int main(int argc, char** argv) {
     bool showTimes = true;
     std::string path = "-";
     int paths = 0;
+    std::string scene;
+    int scenes = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -82,7 +92,10 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--version") {
-            std::cout << "tumble-sim " TUMBLE_VERSION "\n" << std::flush;
+            std::cout << "tumble-sim " TUMBLE_VERSION
+                         "\nCopyright (c) 2026 the tumble developers"
+                         "\nMIT licence: see /usr/share/doc/tumble/copyright\n"
+                      << std::flush;
             if (!std::cout) {
                 std::cerr << "tumble-sim: cannot write the version\n";
                 return 1;
@@ -96,17 +109,20 @@ int main(int argc, char** argv) {
         } else if (arg.size() > 1 && arg[0] == '-') {
             std::cerr << "tumble-sim: unknown option '" << arg << "'\n" << Usage();
             return 2;
+        } else if (arg.ends_with(".tumble")) {
+            scene = arg;
+            ++scenes;
         } else {
             path = arg;
             ++paths;
         }
     }
-    if (paths > 1) {
+    if (paths > 1 || scenes > 1) {
         std::cerr << Usage();
         return 2;
     }
     if (path == "-") {
-        return Run(std::cin, timing, showTimes);
+        return Run(std::cin, scene, timing, showTimes);
     }
     std::ifstream file;
     std::string reason;
@@ -114,5 +130,5 @@ int main(int argc, char** argv) {
         std::cerr << "tumble-sim: cannot read the script '" << path << "': " << reason << '\n';
         return 2;
     }
-    return Run(file, timing, showTimes);
+    return Run(file, scene, timing, showTimes);
 }
