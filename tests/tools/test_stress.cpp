@@ -218,6 +218,23 @@ TEST(StressRuns, RunsThatBuildMeetEveryKindOfBuildingAndReplayToTheSameWorld) {
     EXPECT_GT(all.lightCommands, 0);
 }
 
+// Saving the scene and opening it in a fresh session, while building and
+// going back: each opened scene is the run's session and goes on as it
+// does, and the run itself is the one it is without the scenes.
+TEST(StressRuns, ScenesSavedAndOpenedMidRunAreTheRunsSessionAndGoOnAsIt) {
+    StressOptions options;
+    options.seed = 3;
+    options.passes = 600;
+    options.maxBoxes = 30;
+    options.buildEvery = 2;
+    options.backEvery = 8;
+    options.sceneEvery = 3;
+    StressResult result = RunStress(options);
+    EXPECT_TRUE(result.passed) << (result.problems.empty() ? "" : result.problems[0]);
+    EXPECT_GE(result.counts.scenes, 3);
+    EXPECT_EQ(Replayed(result), result.dump + "\n");
+}
+
 TEST(StressRuns, AFailingPassStopsTheRunAndTheScriptEndsThere) {
     StressOptions options;
     options.seed = 3;

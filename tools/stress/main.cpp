@@ -14,7 +14,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tumble-stress [--seeds FIRST-LAST] [--passes N] [--max-boxes N]\n"
-    "                     [--tolerance PIXELS] [--back N] [--build N] [--save DIR]\n"
+    "                     [--tolerance PIXELS] [--back N] [--build N] [--scenes N]\n"
+    "                     [--save DIR]\n"
     "Runs one random scene per seed (default 1-8) of N passes (default 2000) with\n"
     "up to --max-boxes boxes (default 300), checking the world after every pass.\n"
     "Once no box has been dropped for 100 passes, every particle must lie within\n"
@@ -22,7 +23,9 @@ constexpr const char* kUsage =
     "(docs/RELIABILITY.md), or --tolerance pixels. The scene of a failing seed is\n"
     "written to DIR/stress-seed-S.script (default DIR: .) for tumble-sim to replay.\n"
     "With --back N, one episode in N goes back in time a few passes (back N).\n"
-    "With --build N, one episode in N builds: joints, drawn outlines, erasing.\n";
+    "With --build N, one episode in N builds: joints, drawn outlines, erasing.\n"
+    "With --scenes N, one episode in N saves the scene and opens it in a fresh\n"
+    "session, which must be this one and go on as this one.\n";
 
 struct Arguments {
     uint32_t firstSeed = 1;
@@ -66,6 +69,9 @@ bool ParseOption(std::string_view name, std::string_view value, Arguments& args)
     if (name == "--build") {
         return ParseNumber(value, options.buildEvery) && options.buildEvery >= 0;
     }
+    if (name == "--scenes") {
+        return ParseNumber(value, options.sceneEvery) && options.sceneEvery >= 0;
+    }
     if (name == "--save") {
         args.saveDir = value;
         return true;
@@ -101,6 +107,9 @@ void Report(uint32_t seed, const StressResult& r) {
         r.passed ? "ok" : "FAILED");
     if (c.backs > 0) {
         std::printf("seed %u: went back %d times\n", seed, c.backs);
+    }
+    if (c.scenes > 0) {
+        std::printf("seed %u: saved and opened the scene %d times\n", seed, c.scenes);
     }
     if (c.jointsMade + c.jointsRefused + c.shapesDrawn + c.outlinesRefused + c.erased > 0) {
         std::printf("seed %u: %d joints made, %d refused, %d broken; %d outlines drawn, "

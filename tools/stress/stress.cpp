@@ -14,7 +14,9 @@
 #include "lighting/light.h"
 #include "session/commands.h"
 #include "session/play.h"
+#include "session/scene_file.h"
 #include "session/session.h"
+#include "session/state_fields.h"
 #include "session/state_hash.h"
 #include "session/update_world.h"
 #include "tools/stress/checks.h"
@@ -74,6 +76,9 @@ class StressRun {
         }
         if (options_.buildEvery > 0 && OneIn(options_.buildEvery)) {
             return Build();
+        }
+        if (options_.sceneEvery > 0 && OneIn(options_.sceneEvery)) {
+            return SaveAndOpen();
         }
         if (!MayDrop()) {
             if (OneIn(4)) {
@@ -311,6 +316,41 @@ class StressRun {
         heldUpright_ = false;  // and may hold another box, or none
         Check();
         Steps(Uniform(1, 20));
+    }
+
+    // The scene as its file says it: opened in a fresh session it is, field
+    // for field, this one, saves again to the same text, and a few passes on
+    // both give the same hashes. The run goes on from its own session.
+    void SaveAndOpen() {
+        result_.counts.scenes += 1;
+        const std::string text = SceneText(sim_);
+        std::istringstream in(text);
+        Session opened;
+        StartSession(opened);
+        bool recast = false;
+        std::string error;
+        std::string problem;
+        if (!ReadScene(in, "stress.tumble", opened, opened.words, recast, error)) {
+            problem = "its scene does not open: " + error;
+        } else {
+            opened.shadowsFresh = recast;
+            StartSessionHistory(opened);
+            Session ahead = sim_;
+            problem = FirstDifference(ahead, opened, TraceFields::Left);
+            if (problem.empty() && SceneText(opened) != text) problem = "its scene saves again to other text";
+            for (int32_t pass = 0; pass < 3 && problem.empty(); ++pass) {
+                RunPass(ahead, ScriptPassControls(ahead, false));
+                RunPass(opened, ScriptPassControls(opened, false));
+                if (HashSession(ahead) != HashSession(opened)) {
+                    problem = "opened from its scene, pass " + std::to_string(pass + 1) + " hashes differently";
+                }
+            }
+        }
+        if (!problem.empty()) {
+            result_.passed = false;
+            result_.problems.push_back("pass " + std::to_string(result_.passes) + ": " + problem);
+        }
+        Steps(Uniform(1, 10));
     }
 
     // Now and then the world starts again, empty, while boxes are still to come.

@@ -33,6 +33,10 @@ struct StressOptions {
     // breakable or not, outlines drawn (some refused), bodies erased; 0:
     // never, and the run is as before.
     int32_t buildEvery = 0;
+    // One episode in this many saves the scene, opens it in a fresh session
+    // and checks that it is this one and goes on as this one; 0: never. The
+    // run itself goes on unchanged, so its script stays the same.
+    int32_t sceneEvery = 0;
 };
 
 // How often the run met the situations it is meant to bring about.
@@ -54,6 +58,7 @@ struct StressCounts {
     int32_t lightsRemoved = 0;
     int32_t softSwitches = 0;
     int32_t backs = 0;
+    int32_t scenes = 0;  // scenes saved and opened again
     int32_t gravitySwitches = 0;
     int32_t pinChanges = 0;            // pin commands, whether or not a body was there
     int32_t shapes[kShapeCount] = {};  // the drops of each shape (world/shapes.h)
