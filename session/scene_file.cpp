@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "lighting/light.h"
 #include "lighting/shadows.h"
 #include "session/state_fields.h"
 
@@ -21,6 +22,9 @@ constexpr const char* kFirstLine = "tumble scene";
 // No real number of a scene is larger than this: positions within a few
 // screens, weights, speeds. Beyond it a step could overflow to infinity.
 constexpr double kMaxSceneMagnitude = 1e9;
+
+// Particle and body ids are numbered from 1 as records are made.
+constexpr int32_t kMaxSceneId = 10000000;
 
 // Appends a number in the shortest form that reads back to the same bits:
 // a float as a float, a double as a double, -0 as "-0".
@@ -535,8 +539,17 @@ bool CheckReferences(SceneReader& reader) {
 std::string CheckWorld(const SessionState& state) {
     const World& world = state.world;
     if (!world.worldBody) return "the world has no world body";
+    // Ids index the step's tables of contacts: no higher than a session
+    // could make them, dropping boxes for days.
+    if (world.nextParticleId < 1 || world.nextParticleId > kMaxSceneId || world.nextBodyId < 1 ||
+        world.nextBodyId > kMaxSceneId) {
+        return "nextParticleId or nextBodyId is out of range (1 to " + std::to_string(kMaxSceneId) + ")";
+    }
     for (const Particle& p : world.particles) {
         if (!p.body) return "particle " + std::to_string(p.id) + " belongs to no body";
+        if (p.id < 1 || p.id >= world.nextParticleId) {
+            return "a particle's id, " + std::to_string(p.id) + ", is not below nextParticleId";
+        }
     }
     for (const Stick& s : world.sticks) {
         if (!s.particleA || !s.particleB || !s.body) return "a stick lacks an end or its body";
@@ -545,6 +558,7 @@ std::string CheckWorld(const SessionState& state) {
     const auto stickTables = static_cast<int32_t>(world.moreStickSlots.size());
     for (const Body& b : world.bodies) {
         const std::string body = "body " + std::to_string(b.id);
+        if (b.id < 1 || b.id >= world.nextBodyId) return body + ": its id is not below nextBodyId";
         if (b.particleCount < 0 || b.particleCount > kMaxBodyParticles || b.stickCount < 0 ||
             b.stickCount > kMaxBodySticks) {
             return body + " has too many or too few slots";
@@ -587,7 +601,7 @@ std::string CheckWorld(const SessionState& state) {
     }
     for (const Lamp& l : world.lamps) {
         if (!l.at.body || !pointHolds(l.at)) return "a lamp is on no body";
-        if (l.radius < 1) return "a lamp of no radius";
+        if (l.radius < 1 || l.radius > kMaxLightRadius) return "a lamp's radius is out of range";
     }
     const Settings& s = world.settings;
     if (s.IterationCount < 1 || s.IterationCount > 100) return "IterationCount is out of range (1 to 100)";
@@ -604,7 +618,9 @@ std::string CheckLighting(const SessionState& state) {
     const World& world = state.world;
     const Lighting& lighting = state.lighting;
     for (const Light& l : lighting.lights) {
-        if (l.radius < 1) return "a light of no radius";
+        if (l.radius < 1 || l.radius > kMaxLightRadius) {
+            return "a light's radius is out of range (1 to " + std::to_string(kMaxLightRadius) + ")";
+        }
         for (int16_t c : {l.red, l.green, l.blue}) {
             if (c < 0 || c > 255) return "a light's colour is out of range (0 to 255)";
         }
@@ -628,7 +644,7 @@ std::string CheckLighting(const SessionState& state) {
         if (l.own.first < -1 || l.own.last < -1 || l.own.last >= lighting.outlinePolygons.Size()) {
             return "a lamp's own outlines are out of range";
         }
-        if (l.light.radius < 1) return "a lamp of no radius";
+        if (l.light.radius < 1 || l.light.radius > kMaxLightRadius) return "a lamp's radius is out of range";
     }
     return "";
 }
