@@ -11,6 +11,10 @@
 
 namespace {
 
+// The most points a side is sampled at: a side of 500,000 pixels, which only
+// a body torn far apart has.
+constexpr int32_t kMaxSidePoints = 65536;
+
 double Cross(const Vec2& u, const Vec2& v) {
     return u.x * v.y - u.y * v.x;
 }
@@ -118,7 +122,9 @@ double ReceivedFrom(const Source& source, const Outline& polygon, int32_t outlin
         }
         const Vec2 side = Minus(b, a);
         const double length = std::sqrt(side.x * side.x + side.y * side.y);
-        const int32_t points = std::max(1, static_cast<int32_t>(std::ceil(length / kReceivedSpacing)));
+        // A side of a body torn far apart is sampled no finer than this.
+        const double wanted = std::ceil(length / kReceivedSpacing);
+        const int32_t points = !(wanted < kMaxSidePoints) ? kMaxSidePoints : std::max(1, static_cast<int32_t>(wanted));
         const double share = length / points;
         for (int32_t k = 0; k < points; ++k) {
             const double t = (k + 0.5) / points;

@@ -19,9 +19,9 @@ namespace {
 
 constexpr const char* kFirstLine = "tumble scene";
 
-// No real number of a scene is larger than this: positions within a few
-// screens, weights, speeds. Beyond it a step could overflow to infinity.
-constexpr double kMaxSceneMagnitude = 1e9;
+// No real number of a scene is larger than this: ten times the farthest a
+// script may drop a box. Beyond it the step's sums could overflow.
+constexpr double kMaxSceneMagnitude = 1e7;
 
 // Particle and body ids are numbered from 1 as records are made.
 constexpr int32_t kMaxSceneId = 10000000;
@@ -480,7 +480,7 @@ class SceneReader {
                 return;
             }
             if (std::fabs(static_cast<double>(real)) > kMaxSceneMagnitude) {
-                Fail(lineNumber_, field + ": " + std::string(token) + " is out of range (at most 1e9 either way)");
+                Fail(lineNumber_, field + ": " + std::string(token) + " is out of range (at most 1e7 either way)");
                 return;
             }
             value = real;
@@ -605,7 +605,17 @@ std::string CheckWorld(const SessionState& state) {
     }
     const Settings& s = world.settings;
     if (s.IterationCount < 1 || s.IterationCount > 100) return "IterationCount is out of range (1 to 100)";
-    if (!(s.TimeStep > 0) || s.PairMargin < 0) return "a setting is out of range";
+    // Each setting within what a world of this program can run.
+    if (!(s.TimeStep > 0 && s.TimeStep <= 1)) return "TimeStep is out of range (above 0, at most 1)";
+    if (std::hypot(s.Gravity.x, s.Gravity.y) > 10) return "Gravity is out of range (at most 10 a step²)";
+    if (!(s.Damping >= 0 && s.Damping <= 1)) return "Damping is out of range (0 to 1)";
+    if (s.UsePairList < 0 || s.UsePairList > 1 || s.Rest < 0 || s.Rest > 1 || s.StickDrawMode < 0 ||
+        s.StickDrawMode > 1) {
+        return "UsePairList, Rest and StickDrawMode are 0 or 1";
+    }
+    if (s.PairMargin < 0 || s.PairMargin > 100) return "PairMargin is out of range (0 to 100)";
+    if (!(s.SpeedLimit > 0 && s.SpeedLimit <= 1000)) return "SpeedLimit is out of range (above 0, at most 1000)";
+    if (!(s.OutlineScale > 0 && s.OutlineScale <= 10)) return "OutlineScale is out of range (above 0, at most 10)";
     const Settings screen;
     if (s.ScreenSize.x != screen.ScreenSize.x || s.ScreenSize.y != screen.ScreenSize.y) {
         return "ScreenSize is not the window's, 640 by 480";
