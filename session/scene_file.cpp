@@ -20,8 +20,18 @@ namespace {
 constexpr const char* kFirstLine = "tumble scene";
 
 // No real number of a scene is larger than this: ten times the farthest a
-// script may drop a box. Beyond it the step's sums could overflow.
+// script may drop a box. Beyond it the step's sums could overflow. The
+// lighting's shadow triangles, outlines and lamps' lights are worked out from
+// the rest (a shadow's far corner lies where two lines meet, however far),
+// and need only be finite.
 constexpr double kMaxSceneMagnitude = 1e7;
+constexpr const char* kWorkedOutLists[] = {"shadowSegments", "outlinePolygons", "casters", "outlinePoints",
+                                           "lampLights"};
+
+// The farthest a point on a body lies from the three particles that place it,
+// in their own measure (world/joints.h): a body too thin to place a point on
+// is refused long before.
+constexpr double kMaxPointWeight = 1000;
 
 // Particle and body ids are numbered from 1 as records are made.
 constexpr int32_t kMaxSceneId = 10000000;
@@ -280,6 +290,7 @@ class SceneReader {
         ParseWhole(tokens_[2], std::string(name) + " size", 0, kMaxSceneRecords, size);
         ParseWhole(tokens_[3], std::string(name) + " cursor", -1, kMaxSceneRecords, cursor);
         Take();
+        const WorkedOut workedOut(*this, name);
         std::vector<int32_t> places;
         std::vector<T> records;
         for (int64_t i = 0; i < size && !Failed(); ++i) {
@@ -333,6 +344,7 @@ class SceneReader {
         }
         ParseWhole(tokens_[2], std::string(name) + " size", 0, kMaxSceneRecords, size);
         Take();
+        const WorkedOut workedOut(*this, name);
         items.clear();
         for (int64_t i = 0; i < size && !Failed(); ++i) {
             if (!BeginRecord(name, i, size)) return;
@@ -380,6 +392,17 @@ class SceneReader {
     }
 
    private:
+    // While the records of a list the lighting works out are read.
+    struct WorkedOut {
+        WorkedOut(SceneReader& reader, std::string_view name) : reader_(reader) {
+            for (const char* list : kWorkedOutLists) {
+                reader_.inWorkedOutList_ = reader_.inWorkedOutList_ || name == list;
+            }
+        }
+        ~WorkedOut() { reader_.inWorkedOutList_ = false; }
+        SceneReader& reader_;
+    };
+
     static std::vector<char> LivePlaces(const std::vector<int32_t>& places, std::size_t spares) {
         std::vector<char> live(places.size() + spares, 0);
         for (int32_t place : places) live[place] = 1;
@@ -479,7 +502,7 @@ class SceneReader {
                 Fail(lineNumber_, field + ": " + Quoted(token) + " is not a finite number");
                 return;
             }
-            if (std::fabs(static_cast<double>(real)) > kMaxSceneMagnitude) {
+            if (!inWorkedOutList_ && std::fabs(static_cast<double>(real)) > kMaxSceneMagnitude) {
                 Fail(lineNumber_, field + ": " + std::string(token) + " is out of range (at most 1e7 either way)");
                 return;
             }
@@ -512,6 +535,7 @@ class SceneReader {
     bool hasLine_ = false;
     std::vector<std::string_view> tokens_;  // of raw_
     bool inRecord_ = false;
+    bool inWorkedOutList_ = false;  // one of kWorkedOutLists
     std::size_t column_ = 0;
 };
 
@@ -590,6 +614,9 @@ std::string CheckWorld(const SessionState& state) {
         if (!pair.first || !pair.second) return "a candidate pair lacks a body";
     }
     auto pointHolds = [&](const BodyPoint& point) {
+        for (double weight : point.weights) {
+            if (std::fabs(weight) > kMaxPointWeight) return false;
+        }
         if (!point.body) return true;
         for (ParticleRef p : point.particles) {
             if (!p) return false;
@@ -597,10 +624,12 @@ std::string CheckWorld(const SessionState& state) {
         return true;
     };
     for (const Joint& j : world.joints) {
-        if (!pointHolds(j.a) || !pointHolds(j.b)) return "a joint's point on a body lacks its particles";
+        if (!pointHolds(j.a) || !pointHolds(j.b)) {
+            return "a joint's point on a body lacks its particles, or a weight is beyond 1000";
+        }
     }
     for (const Lamp& l : world.lamps) {
-        if (!l.at.body || !pointHolds(l.at)) return "a lamp is on no body";
+        if (!l.at.body || !pointHolds(l.at)) return "a lamp is on no body, or a weight is beyond 1000";
         if (l.radius < 1 || l.radius > kMaxLightRadius) return "a lamp's radius is out of range";
     }
     const Settings& s = world.settings;
