@@ -1,20 +1,27 @@
 #include "session/number_text.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <type_traits>
 #include <version>
 
 namespace {
 
-// The fewest significant digits that read back to `value`, in scientific
-// notation ("d.ddde±XX"). printf's digits are correctly rounded, so the
-// first count that reads back is the shortest.
-std::string ShortestScientific(double value) {
+// The fewest significant digits that read back to `value` (a double, or a
+// float as a float), in scientific notation ("d.ddde±XX"). printf's digits
+// are correctly rounded, so the first count that reads back is the shortest.
+template <typename N>
+std::string ShortestScientific(N value) {
     char buffer[32];
     for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
-        if (std::strtod(buffer, nullptr) == value) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
+        const N back = std::is_same_v<N, float> ? static_cast<N>(std::strtof(buffer, nullptr))
+                                                : static_cast<N>(std::strtod(buffer, nullptr));
+        if (back == value) {
             break;
         }
     }
@@ -41,7 +48,9 @@ std::string Plain(double value, const std::string& digits, int exponent, bool ne
 
 }  // namespace
 
-std::string ShortestNumberTextByPrintf(double value) {
+// Scientific or plain, whichever is shorter (plain on a tie).
+template <typename N>
+std::string ShortestByPrintf(N value) {
     const std::string scientific = ShortestScientific(value);
     const bool negative = scientific[0] == '-';
     const size_t e = scientific.find('e');
@@ -54,6 +63,94 @@ std::string ShortestNumberTextByPrintf(double value) {
     const int exponent = std::atoi(scientific.c_str() + e + 1);
     const std::string plain = Plain(value, digits, exponent, negative);
     return plain.size() <= scientific.size() ? plain : scientific;
+}
+
+// The characters from_chars takes, in the order it takes them.
+bool LooksLikeANumber(std::string_view text) {
+    if (text == "inf" || text == "-inf" || text == "nan" || text == "-nan") {
+        return true;
+    }
+    std::size_t at = text.starts_with('-') ? 1 : 0;
+    std::size_t digits = 0;
+    while (at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) != 0)) ++at, ++digits;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        while (at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) != 0)) ++at, ++digits;
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+        std::size_t exponent = 0;
+        while (at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) != 0)) ++at, ++exponent;
+        if (exponent == 0) {
+            return false;
+        }
+    }
+    return at == text.size();
+}
+
+template <typename N>
+bool ReadByStrtod(std::string_view text, N& value) {
+    if (!LooksLikeANumber(text)) {
+        return false;
+    }
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const N read = std::is_same_v<N, float> ? static_cast<N>(std::strtof(copy.c_str(), &end))
+                                            : static_cast<N>(std::strtod(copy.c_str(), &end));
+    if (end != copy.c_str() + copy.size() || errno == ERANGE) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+template <typename N>
+bool ReadNumber(std::string_view text, N& value) {
+#if __cpp_lib_to_chars >= 201611L
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+#else
+    return ReadByStrtod(text, value);
+#endif
+}
+
+std::string ShortestNumberTextByPrintf(double value) {
+    return ShortestByPrintf(value);
+}
+
+std::string ShortestFloatTextByPrintf(float value) {
+    return ShortestByPrintf(value);
+}
+
+std::string ShortestFloatText(float value) {
+#if __cpp_lib_to_chars >= 201611L
+    char buffer[32];
+    auto [end, result] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+#else
+    return ShortestFloatTextByPrintf(value);
+#endif
+}
+
+bool ReadNumberTextByStrtod(std::string_view text, double& value) {
+    return ReadByStrtod(text, value);
+}
+
+bool ReadNumberTextByStrtod(std::string_view text, float& value) {
+    return ReadByStrtod(text, value);
+}
+
+bool ReadNumberText(std::string_view text, double& value) {
+    return ReadNumber(text, value);
+}
+
+bool ReadNumberText(std::string_view text, float& value) {
+    return ReadNumber(text, value);
 }
 
 std::string ShortestNumberText(double value) {

@@ -13,6 +13,7 @@
 
 #include "lighting/light.h"
 #include "lighting/shadows.h"
+#include "session/number_text.h"
 #include "session/state_fields.h"
 
 namespace {
@@ -48,8 +49,12 @@ void AppendNumber(std::string& out, const N& value) {
     } else if constexpr (std::is_enum_v<N>) {
         written = std::to_chars(text, text + sizeof text,
                                 static_cast<int64_t>(static_cast<std::underlying_type_t<N>>(value)));
-    } else if constexpr (std::is_floating_point_v<N>) {
-        written = std::to_chars(text, text + sizeof text, value);
+    } else if constexpr (std::is_same_v<N, float>) {
+        out += ShortestFloatText(value);
+        return;
+    } else if constexpr (std::is_same_v<N, double>) {
+        out += ShortestNumberText(value);
+        return;
     } else {
         written = std::to_chars(text, text + sizeof text, static_cast<int64_t>(value));
     }
@@ -497,8 +502,7 @@ class SceneReader {
             value = static_cast<JointKind>(kind);
         } else if constexpr (std::is_floating_point_v<N>) {
             N real = 0;
-            const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), real);
-            if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(real)) {
+            if (!ReadNumberText(token, real) || !std::isfinite(real)) {
                 Fail(lineNumber_, field + ": " + Quoted(token) + " is not a finite number");
                 return;
             }

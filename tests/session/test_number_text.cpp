@@ -71,4 +71,37 @@ TEST(NumberText, PrintfMakesToCharsTextForRandomBitsAndPositions) {
     }
 }
 
+// Scene files write floats as floats: the printf twin gives the same text.
+TEST(NumberText, PrintfMakesToCharsTextForFloats) {
+    std::mt19937 bits(7);
+    for (int i = 0; i < 20000; ++i) {
+        uint32_t word = bits();
+        float value = 0;
+        std::memcpy(&value, &word, sizeof value);
+        if (!std::isfinite(value)) continue;
+        ASSERT_EQ(ShortestFloatTextByPrintf(value), ShortestFloatText(value)) << value;
+    }
+    for (float value : {0.0f, -0.0f, 0.1f, 1.0f / 3.0f, 300.0f, 16777216.0f, 1e-45f, FLT_MAX, FLT_MIN}) {
+        EXPECT_EQ(ShortestFloatTextByPrintf(value), ShortestFloatText(value)) << value;
+    }
+}
+
+// Both builds read the same texts as numbers, to the same bits, and refuse
+// the same others.
+TEST(NumberText, StrtodReadsWhatFromCharsReadsAndRefusesTheRest) {
+    for (const char* text : {"0", "-0", "1", "0.5", ".5", "5.", "-12.25", "1e5", "1E-5", "1e+5", "2.5e-300",
+                             "123456789012345678901234567890", "1e999", "1e-999", "inf", "nan", "-inf", "",
+                             "-", "+1", " 1", "1 ", "0x10", "1e", "1e+", "e5", ".", "1..2", "1,5", "١"}) {
+        double a = 7, b = 7;
+        const bool fromChars = ReadNumberText(text, a);
+        const bool strtod = ReadNumberTextByStrtod(text, b);
+        EXPECT_EQ(fromChars, strtod) << '"' << text << '"';
+        if (fromChars && strtod && !std::isnan(a)) {
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << text;
+        }
+        float f = 7, g = 7;
+        EXPECT_EQ(ReadNumberText(text, f), ReadNumberTextByStrtod(text, g)) << '"' << text << '"';
+    }
+}
+
 }  // namespace
