@@ -18,6 +18,13 @@ int32_t DesktopInput::NextWindowEvent() {
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET:
             return kDisplayReset;
+        case SDL_DROPFILE:  // the path is SDL's to free
+            droppedFile = event.drop.file != nullptr ? event.drop.file : "";
+            SDL_free(event.drop.file);
+            return droppedFile.empty() ? kOtherEvent : kFileDropped;
+        case SDL_DROPTEXT:
+            SDL_free(event.drop.file);
+            return kOtherEvent;
         default:
             return kOtherEvent;
     }

@@ -6,11 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <string>
 
 // Window events as PollWindowEvent reports them.
 constexpr int32_t kNoEvent = 0;
 constexpr int32_t kOtherEvent = 1;
 constexpr int32_t kCloseRequest = 16;
+// A file was dropped onto the window: its path is the source's droppedFile.
+constexpr int32_t kFileDropped = 2;
 // Internal: the display device was reset and every texture must be made again.
 // PollWindowEvent handles it and reports kOtherEvent.
 constexpr int32_t kDisplayReset = -1;
@@ -21,7 +24,8 @@ using KeyStates = std::array<uint8_t, 256>;
 class InputSource {
    public:
     virtual ~InputSource() = default;
-    // The next pending window event, or kNoEvent; never waits.
+    // The next pending window event, or kNoEvent; never waits. For
+    // kFileDropped, droppedFile holds the file's path until the next event.
     virtual int32_t NextWindowEvent() = 0;
     virtual void ReadKeys(KeyStates& down) = 0;
     // Mouse motion since the last call, and whether the left button is down.
@@ -30,6 +34,8 @@ class InputSource {
     virtual bool ReadRightButton() = 0;
     // Milliseconds since system start, wrapping at 2^32.
     virtual uint32_t Milliseconds() = 0;
+
+    std::string droppedFile;  // the path of the last kFileDropped
 };
 
 // The real keyboard, mouse and window events through SDL, and the monotonic
@@ -50,6 +56,8 @@ class DesktopInput final : public InputSource {
 class ScriptedInput final : public InputSource {
    public:
     std::deque<int32_t> windowEvents;  // handed out one per call, then kNoEvent
+    // The paths of the kFileDropped events, one taken by each.
+    std::deque<std::string> droppedFiles;
     KeyStates keysDown{};
     int32_t mouseDx = 0;
     int32_t mouseDy = 0;
@@ -60,6 +68,12 @@ class ScriptedInput final : public InputSource {
     void MoveMouse(int32_t dx, int32_t dy) {
         mouseDx += dx;
         mouseDy += dy;
+    }
+
+    // A file dropped onto the window, seen at the next drain of its events.
+    void DropFile(const std::string& path) {
+        windowEvents.push_back(kFileDropped);
+        droppedFiles.push_back(path);
     }
 
     int32_t NextWindowEvent() override;

@@ -46,3 +46,8 @@ constexpr int32_t kKeyU = 22;
 constexpr int32_t kKeyY = 21;
 constexpr int32_t kKeyLeftShift = 42;
 constexpr int32_t kKeyRightShift = 54;
+constexpr int32_t kKeyLeftControl = 29;
+constexpr int32_t kKeyRightControl = 128 + 29;
+// The digit row: 1 … 9 are 2 … 10 (0 is 11).
+constexpr int32_t kKey1 = 2;
+constexpr int32_t kKey9 = 10;

@@ -6,6 +6,13 @@ int32_t ScriptedInput::NextWindowEvent() {
     }
     int32_t event = windowEvents.front();
     windowEvents.pop_front();
+    if (event == kFileDropped) {
+        droppedFile.clear();
+        if (!droppedFiles.empty()) {
+            droppedFile = droppedFiles.front();
+            droppedFiles.pop_front();
+        }
+    }
     return event;
 }
 

@@ -226,6 +226,10 @@ int32_t PollWindowEvent(Services& services) {
     return event;
 }
 
+std::string DroppedFile(const Services& services) {
+    return services.input != nullptr ? services.input->droppedFile : std::string();
+}
+
 void ClearBackBuffer(Services& services, uint32_t colour) {
     if (services.sdl->renderer == nullptr) {
         return;

@@ -167,8 +167,11 @@ bool FontLoaded(const Services& services);
 bool SpriteHasTexture(const Services& services, int32_t number);
 int32_t CachedTextLineCount(const Services& services);
 
-// Window events: kNoEvent, kCloseRequest or kOtherEvent; never waits.
+// Window events: kNoEvent, kCloseRequest, kFileDropped or kOtherEvent;
+// never waits.
 int32_t PollWindowEvent(Services& services);
+// The path of the file the last kFileDropped brought.
+std::string DroppedFile(const Services& services);
 
 // The screen.
 void ClearBackBuffer(Services& services, uint32_t colour);

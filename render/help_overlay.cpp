@@ -13,16 +13,21 @@ constexpr int32_t kPanelWidth = kActionColumn + kHelpLineCharacters * kGlyphWidt
 
 }  // namespace
 
+void DrawPanel(Services& services, int32_t left, int32_t top, int32_t width, int32_t height,
+               uint32_t fill, uint32_t edge) {
+    const int32_t mode = services.drawingMode;
+    SetDrawingMode(services, mode & ~kOutlineRects);
+    DrawRect(services, left, top, width, height, fill);
+    SetDrawingMode(services, mode | kOutlineRects);
+    DrawRect(services, left, top, width, height, edge);
+    SetDrawingMode(services, mode);
+}
+
 void DrawHelpOverlay(std::span<const HelpLine> lines, const char* title, Services& services) {
     const int32_t height = (static_cast<int32_t>(lines.size()) + 2) * kLineHeight + 16;
     const int32_t left = (services.screenWidth - kPanelWidth) / 2;
     const int32_t top = (services.screenHeight - height) / 2;
-    const int32_t mode = services.drawingMode;
-    SetDrawingMode(services, mode & ~kOutlineRects);
-    DrawRect(services, left, top, kPanelWidth, height, kPanelColour);
-    SetDrawingMode(services, mode | kOutlineRects);
-    DrawRect(services, left, top, kPanelWidth, height, kTextColour);
-    SetDrawingMode(services, mode);
+    DrawPanel(services, left, top, kPanelWidth, height, kPanelColour, kTextColour);
 
     int32_t y = top + 8;
     DrawString(services, left + 16, y, title, kTextColour, kPanelColour);

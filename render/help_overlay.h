@@ -14,6 +14,11 @@ struct HelpLine {
 // The longest text of a key's line that the panel holds.
 constexpr int32_t kHelpLineCharacters = 50;
 
+// A filled panel with an edge of another colour, as the help and a scene's
+// title and note are drawn on; the drawing mode is left as it was.
+void DrawPanel(Services& services, int32_t left, int32_t top, int32_t width, int32_t height,
+               uint32_t fill, uint32_t edge);
+
 // The lines, each a key and what it does, in a dark panel over the middle of
 // the frame.
 void DrawHelpOverlay(std::span<const HelpLine> lines, const char* title, Services& services);

@@ -9,6 +9,7 @@
 #include "render/help_overlay.h"
 #include "render/lit_scene.h"
 #include "render/light_sprite.h"
+#include "render/scene_words.h"
 #include "render/study_view.h"
 #include "world/rounding.h"
 
@@ -246,6 +247,7 @@ void RenderFrame(const World& world, const Lighting& lighting, int32_t framesPer
     DrawSketch(options, services);
     DrawMouseMarker(options, services);
     DrawHeadsUpText(world, lighting, framesPerSecond, options, services);
+    DrawSceneWords(options.sceneTitle, options.sceneNote, services);
     if (options.timeline) {
         DrawTimeline(*options.timeline, services);
     }

@@ -37,6 +37,10 @@ struct FrameOptions {
     int32_t mouseX = 0;                // where the red marker stands in for the pointer
     int32_t mouseY = 0;
     std::string_view note;         // a short word below the counts, when not empty
+    // A scene's title and note in a panel near the bottom, when either is
+    // not empty (the window shows them for a while after a scene opens).
+    std::string_view sceneTitle;
+    std::string_view sceneNote;
     double frameMilliseconds = 0;  // the last frame's drawing time, for the study view
     bool showTimes = true;  // the study view's milliseconds; off for pictures that never change
     std::vector<uint32_t>* capture = nullptr;  // receives the frame's pixels before it is shown

@@ -14,6 +14,7 @@
 #include "session/replay.h"
 #include "session/session.h"
 #include "shell/building_tools.h"
+#include "shell/gallery.h"
 #include "shell/keys.h"
 
 struct FrameTimer {
@@ -34,6 +35,12 @@ struct WindowState {
     std::vector<std::string> shotFiles;  // a replay's shots: the next frame goes to each
     std::string note;                    // a short word on what was refused, shown a while
     uint32_t noteUntil = 0;              // the clock when the note goes
+    uint32_t wordsUntil = 0;  // the clock when the opened scene's title and note go
+    // Where the number keys look for the gallery, in order (shell/gallery.h).
+    std::vector<std::string> galleries = GalleryCandidates(ProgramFolder(), BuiltInGalleryFolder());
+    std::string droppedScene;  // a file dropped onto the window since the last input
+    // The keys that were down together with Ctrl since they went down.
+    std::bitset<256> withControl;
     // Gone back in time with Left or Right: no pass runs until an input
     // takes over from the pass shown.
     bool scrubbing = false;

@@ -38,6 +38,15 @@ const Option<Reading> kOptions[] = {
      [](Reading& reading, std::string_view file) { reading.line.replay = file; }},
 };
 
+// The one argument that is no option: the scene to open.
+bool TakeScene(Reading& reading, std::string_view file) {
+    if (file.empty() || !reading.line.scene.empty()) {
+        return false;
+    }
+    reading.line.scene = file;
+    return true;
+}
+
 // The keys, from the table the help overlay shows too.
 std::string KeysText() {
     std::string text = "Keys:\n";
@@ -61,7 +70,7 @@ bool WriteAll(std::FILE* file, const std::string& text) {
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     Reading reading;
     std::string error =
-        ReadOptions(std::span<const Option<Reading>>(kOptions), argc, argv, reading);
+        ReadOptions(std::span<const Option<Reading>>(kOptions), argc, argv, reading, TakeScene);
     if (!error.empty()) {
         CommandLine failed;
         failed.action = CommandLine::Action::Error;
@@ -77,10 +86,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText() {
-    return "usage: tumble [OPTION]...\n"
+    return "usage: tumble [OPTION]... [FILE.tumble]\n"
            "A real-time 2D physics sandbox: boxes in a walled 640 x 480 world under\n"
            "one light that follows the mouse. Without options it opens the window.\n"
            "A recording replays with tumble --replay FILE, or with tumble-sim FILE.\n"
+           "With FILE.tumble, a scene that Ctrl+S or tumble-sim's save wrote, the\n"
+           "window opens on that scene; the keys 1 to 9 open the gallery's scenes.\n"
            "\n"
            "Options:\n" +
            OptionsUsage(std::span<const Option<Reading>>(kOptions)) + "\n" + KeysText();

@@ -19,11 +19,13 @@ struct CommandLine {
     std::string error;
     std::string replay;  // --replay FILE: play this script first
     std::string record;  // --record FILE: write the session to this file
+    std::string scene;   // FILE.tumble: open this scene at start-up
 };
 
 // Reads argv[1] .. argv[argc - 1] (shell/option_reader.h has the forms an
-// option may take). tumble takes no arguments other than options. An error
-// wins over --help and --version, and --help over --version.
+// option may take). Besides options tumble takes one argument, a scene file
+// to open. An error wins over --help and --version, and --help over
+// --version.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The usage: the synopsis, every option and every key of the window.

@@ -19,5 +19,14 @@ std::span<const HelpLine> KeyHelpLines(int32_t page) {
 }
 
 const char* HelpPageTitle(int32_t page) {
-    return page == 2 ? "tumble: building keys" : page == 3 ? "tumble: lamp keys" : "tumble: keys";
+    switch (page) {
+        case 2:
+            return "tumble: building keys";
+        case 3:
+            return "tumble: lamp keys";
+        case 4:
+            return "tumble: scenes";
+        default:
+            return "tumble: keys";
+    }
 }

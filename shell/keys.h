@@ -13,12 +13,14 @@
 #include "render/help_overlay.h"
 
 // What a key does. The loop runs the actions of a pass in this order, so
-// that a restart comes before a drop of the same pass and the new box stays;
-// a shape chosen comes before a drop, so Space drops what Tab chose in the
-// same pass; the actions up to SoftOrHard change the scene and are recorded,
-// and while a replay plays they are the script's, not the user's.
+// that a restart comes before a drop of the same pass and the new box stays,
+// and so does a scene opened; a shape chosen comes before a drop, so Space
+// drops what Tab chose in the same pass; the actions up to SoftOrHard change
+// the scene and are recorded, and while a replay plays they are the
+// script's, not the user's.
 enum class KeyAction {
     Restart,
+    OpenGallery,  // the scene of the gallery numbered by the key's amount
     ChooseShape,
     Drop,
     Drag,  // the left button, looked at every pass
@@ -47,6 +49,7 @@ enum class KeyAction {
     NextView,
     Help,
     Screenshot,
+    SaveScene,  // Ctrl+S: writes the scene, changes nothing
     SpringStrength,
     Slower,
     Faster,
@@ -63,8 +66,12 @@ struct KeyBinding {
     const char* name;  // as the help shows it; null: the line above speaks for it
     const char* help;
     KeyAction action;
-    int32_t amount = 0;  // Resize: how much the radius changes
+    int32_t amount = 0;  // Resize: how much the radius changes; OpenGallery: the scene
     int32_t page = 1;    // the page of the help overlay that lists it
+    // Acts only when Ctrl was held with the key. A key that has such a
+    // binding acts as its others only without Ctrl; any other key acts
+    // with or without it.
+    bool withControl = false;
 };
 
 inline constexpr KeyBinding kKeyTable[] = {
@@ -87,7 +94,7 @@ inline constexpr KeyBinding kKeyTable[] = {
      -kLightRadiusStep},
     {kKeyEquals, nullptr, nullptr, KeyAction::Resize, kLightRadiusStep},
     {kKeyS, "S", "soft shadows on or off", KeyAction::SoftOrHard},
-    {kKeyH, "H or F1", "the key help, building keys, lamp keys, none", KeyAction::Help},
+    {kKeyH, "H or F1", "keys, building keys, lamp keys, scene keys, none", KeyAction::Help},
     {kKeyF1, nullptr, nullptr, KeyAction::Help},
     {kKeyF12, "F12", "save the frame as a PNG", KeyAction::Screenshot},
     {kKeyLeftBracket, "[ and ]", "half or twice the speed, from 1 down to 1/8", KeyAction::Slower},
@@ -109,7 +116,21 @@ inline constexpr KeyBinding kKeyTable[] = {
     {kKeyU, "U", "solar motor at the mouse (Shift: anticlockwise)", KeyAction::Solar, 0, 3},
     {kKeyI, "I", "sensor: the HUD shows the body's light", KeyAction::Sensor, 0, 3},
     {kKeyY, "Y", "the mouse's light as a torch, or all round", KeyAction::Torch, 0, 3},
+    // The scene keys: the help's fourth page.
+    {kKey1, "1 to 9", "open the gallery's scene of that number", KeyAction::OpenGallery, 1, 4},
+    {kKey1 + 1, nullptr, nullptr, KeyAction::OpenGallery, 2, 4},
+    {kKey1 + 2, nullptr, nullptr, KeyAction::OpenGallery, 3, 4},
+    {kKey1 + 3, nullptr, nullptr, KeyAction::OpenGallery, 4, 4},
+    {kKey1 + 4, nullptr, nullptr, KeyAction::OpenGallery, 5, 4},
+    {kKey1 + 5, nullptr, nullptr, KeyAction::OpenGallery, 6, 4},
+    {kKey1 + 6, nullptr, nullptr, KeyAction::OpenGallery, 7, 4},
+    {kKey1 + 7, nullptr, nullptr, KeyAction::OpenGallery, 8, 4},
+    {kKey9, nullptr, nullptr, KeyAction::OpenGallery, 9, 4},
+    {kKeyS, "Ctrl+S", "save the scene where F12 saves the frame", KeyAction::SaveScene, 0, 4, true},
+    {kNoKey, "dropped file", "a scene file dropped on the window opens", KeyAction::None, 0, 4},
 };
+
+static_assert(kKey9 - kKey1 == 8, "the digit row's codes follow one another");
 
 // Whether the action repeats every frame while its key is held, rather than
 // once on the release.
@@ -118,8 +139,9 @@ constexpr bool ActsWhileHeld(KeyAction action) {
 }
 
 // The table's lines of help, one per named key; of one page of the overlay
-// (1: the keys, 2: the building keys, 3: the lamp keys) or of all (0).
-constexpr int32_t kHelpPages = 3;
+// (1: the keys, 2: the building keys, 3: the lamp keys, 4: the scene keys)
+// or of all (0).
+constexpr int32_t kHelpPages = 4;
 std::span<const HelpLine> KeyHelpLines(int32_t page = 0);
 
 // The overlay's title for a page.

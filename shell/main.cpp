@@ -1,6 +1,7 @@
 // tumble: boxes float in a walled 640 × 480 world under one light that
 // follows the mouse. Space drops a box at the mouse; Escape, the close box,
-// SIGINT or SIGTERM end the program. `tumble --help` lists the options and keys.
+// SIGINT or SIGTERM end the program. `tumble FILE.tumble` opens a scene.
+// `tumble --help` lists the options and keys.
 
 #include <cstdio>
 
@@ -18,5 +19,5 @@ int main(int argc, char** argv) {
     DesktopInput input;
     Services services;
     return RunProgram(services, ScreenKind::Desktop, input, stderr,
-                      SessionFiles{line.replay, line.record});
+                      SessionFiles{line.replay, line.record, line.scene});
 }

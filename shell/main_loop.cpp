@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "platform/png_file.h"
 #include "render/render_frame.h"
 #include "session/commands.h"
+#include "session/scene_file.h"
+#include "shell/gallery.h"
 #include "shell/keys.h"
 #include "shell/screenshot.h"
 #include "shell/stop_request.h"
@@ -20,16 +23,22 @@
 namespace {
 
 // Takes every pending window event; true when one of them asks to close.
-bool CloseRequested(Services& services) {
+// A file dropped onto the window waits for the pass's input (the last one
+// dropped, when there were several).
+bool CloseRequested(App& app, Services& services) {
     while (int32_t event = PollWindowEvent(services)) {
         if (event == kCloseRequest) {
             return true;
+        }
+        if (event == kFileDropped) {
+            app.window.droppedScene = DroppedFile(services);
         }
     }
     return false;
 }
 
 constexpr uint32_t kNoteMilliseconds = 2000;
+constexpr uint32_t kSceneWordsMilliseconds = 6000;
 
 // Says on the screen, for about two seconds, why something did not happen.
 void Note(App& app, Services& services, const std::string& text) {
@@ -41,6 +50,11 @@ void Note(App& app, Services& services, const std::string& text) {
 std::string_view CurrentNote(const App& app, Services& services) {
     const bool showing = static_cast<int32_t>(app.window.noteUntil - TickCount(services)) > 0;
     return showing ? std::string_view(app.window.note) : std::string_view();
+}
+
+// Whether the opened scene's title and note are still shown.
+bool ShowingSceneWords(const App& app, Services& services) {
+    return static_cast<int32_t>(app.window.wordsUntil - TickCount(services)) > 0;
 }
 
 // The frame of this pass, written to a file too when F12 asked for it. A
@@ -68,6 +82,10 @@ void ShowFrame(App& app, Services& services) {
     options.mouseX = session.mouseX;
     options.mouseY = session.mouseY;
     options.note = CurrentNote(app, services);
+    if (ShowingSceneWords(app, services)) {
+        options.sceneTitle = session.words.title;
+        options.sceneNote = session.words.note;
+    }
     options.frameMilliseconds = app.window.frameMilliseconds;
     options.drawMilliseconds = &app.window.frameMilliseconds;
     std::vector<uint32_t> pixels;
@@ -114,9 +132,30 @@ void StopScrubbing(App& app, Services& services) {
     }
 }
 
+// After a scene opened: the pointer goes on from the scene's mouse, which
+// the recording's mouse is now, a gesture of the old scene is gone, the
+// button holds what the scene holds (or what it is pressing now), and the
+// scene's title and note show for a while (its file's name when it has
+// neither).
+void SceneOpened(App& app, Services& services, const ScriptCommand& load) {
+    PlaceMouse(services, app.session.mouseX, app.session.mouseY);
+    app.recording.mouseX = app.session.mouseX;
+    app.recording.mouseY = app.session.mouseY;
+    app.window.gesture.kind = BuildGesture::Kind::None;
+    app.window.gesture.points.clear();
+    app.window.leftButtonWasDown = IsGrabbing(app.session.world) || IsLeftButtonDown(services);
+    const SceneWords& words = app.session.words;
+    if (words.title.empty() && words.note.empty()) {
+        Note(app, services, "opened " + std::filesystem::path(load.file).filename().string());
+    } else {
+        app.window.wordsUntil = TickCount(services) + kSceneWordsMilliseconds;
+    }
+}
+
 // Runs a command through the session as tumble-sim would, and records it.
 // Dumps and hashes go to standard output; a shot is the next frame's. A
-// command beyond the language's limits is not run: the screen says why.
+// command beyond the language's limits is not run, and one that fails (a
+// scene file that is no scene) is not recorded: the screen says why.
 // An input of a pass (the command table's role) ends going back; the
 // player's tool (the shape chosen, the view) does not.
 void Act(App& app, Services& services, const ScriptCommand& command) {
@@ -134,8 +173,14 @@ void Act(App& app, Services& services, const ScriptCommand& command) {
                                    return true;
                                }};
     std::string error;
-    RunCommand(app.session, command, output, error);
+    if (!RunCommand(app.session, command, output, error)) {
+        Note(app, services, error);
+        return;
+    }
     RecordCommand(app.recording, command);
+    if (RoleOf(command.kind) == Role::Open) {
+        SceneOpened(app, services, command);
+    }
 }
 
 ScriptCommand Command(CommandKind kind) {
@@ -244,6 +289,35 @@ void DrawingGesture(App& app, Services& services) {
     }
 }
 
+// A number key: the gallery's scene of that number, when the gallery is there.
+void OpenGalleryScene(App& app, Services& services, int32_t number) {
+    const std::string folder = FindGallery(app.window.galleries);
+    std::string path;
+    std::string error;
+    if (folder.empty()) {
+        Note(app, services, "the gallery is not installed");
+    } else if (!GalleryScene(folder, number, path, error)) {
+        Note(app, services, error);
+    } else {
+        OpenScene(app, services, path, error);
+    }
+}
+
+// Ctrl+S: the scene where F12 writes its frames; the path on standard
+// output and on the screen. Nothing is recorded: the scene does not change.
+void SaveSceneBesideShots(App& app, Services& services) {
+    std::string path;
+    std::string error;
+    if (SaveSceneNow(app, path, error)) {
+        std::printf("%s\n", path.c_str());
+        std::fflush(stdout);
+        Note(app, services, path);
+    } else {
+        std::fprintf(stderr, "tumble: cannot save the scene: %s\n", error.c_str());
+        Note(app, services, "cannot save the scene: " + error);
+    }
+}
+
 // What a key does, as the script command it is where it changes the scene.
 void Perform(App& app, Services& services, KeyAction action, int32_t amount) {
     Session& session = app.session;
@@ -253,6 +327,8 @@ void Perform(App& app, Services& services, KeyAction action, int32_t amount) {
     switch (action) {
         case KeyAction::Restart:
             return Act(app, services, Command(CommandKind::Reset));
+        case KeyAction::OpenGallery:
+            return OpenGalleryScene(app, services, amount);
         case KeyAction::ChooseShape:
             command = Command(CommandKind::Choose);
             command.shape = NextShape(play.shape);
@@ -349,6 +425,8 @@ void Perform(App& app, Services& services, KeyAction action, int32_t amount) {
         case KeyAction::Screenshot:
             app.window.screenshotPending = true;
             return;
+        case KeyAction::SaveScene:
+            return SaveSceneBesideShots(app, services);
         case KeyAction::Slower:
         case KeyAction::Faster:
             if (!ChangeSpeed(app.window, action == KeyAction::Slower, why)) {
@@ -373,18 +451,60 @@ struct KeyReleases {
     int32_t amount[kKeyActions] = {};
 };
 
-KeyReleases ReadKeyReleases(Services& services) {
+bool ControlIsDown(Services& services) {
+    return IsKeyDown(services, kKeyLeftControl) != 0 || IsKeyDown(services, kKeyRightControl) != 0;
+}
+
+// Whether some binding of the key asks for Ctrl.
+bool HasControlBinding(int32_t key) {
+    for (const KeyBinding& binding : kKeyTable) {
+        if (binding.key == key && binding.withControl) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A key released once is seen by every binding of it: a release is reported
+// only once by the services.
+KeyReleases ReadKeyReleases(App& app, Services& services) {
     KeyReleases releases;
+    std::bitset<256> looked;
+    std::bitset<256> released;
+    // A key held with Ctrl at any poll while it was down acts as Ctrl+key,
+    // whichever of the two is let go first.
+    const bool control = ControlIsDown(services);
+    for (const KeyBinding& binding : kKeyTable) {
+        if (binding.key != kNoKey && control && IsKeyDown(services, binding.key) != 0) {
+            app.window.withControl[binding.key] = true;
+        }
+    }
     for (const KeyBinding& binding : kKeyTable) {
         const int32_t action = static_cast<int32_t>(binding.action);
-        if (binding.key != kNoKey && action < kKeyActions &&
-            WasKeyReleased(services, binding.key) == 1) {
-            releases.released[action] = true;
-            releases.amount[action] += binding.amount;
+        if (binding.key == kNoKey || action >= kKeyActions) {
+            continue;
         }
-        if (binding.key != kNoKey && ActsWhileHeld(binding.action) &&
-            IsKeyDown(services, binding.key) != 0) {
+        if (!looked[binding.key]) {
+            looked[binding.key] = true;
+            released[binding.key] = WasKeyReleased(services, binding.key) == 1;
+        }
+        const bool chord = app.window.withControl[binding.key];
+        const bool applies =
+            binding.withControl ? chord : !(chord && HasControlBinding(binding.key));
+        if (released[binding.key] && applies) {
+            releases.released[action] = true;
+            // Two number keys at once open one scene, the higher.
+            releases.amount[action] = binding.action == KeyAction::OpenGallery
+                                          ? binding.amount
+                                          : releases.amount[action] + binding.amount;
+        }
+        if (ActsWhileHeld(binding.action) && IsKeyDown(services, binding.key) != 0) {
             releases.down[action] = true;
+        }
+    }
+    for (int32_t key = 0; key < 256; ++key) {
+        if (looked[key] && IsKeyDown(services, key) == 0) {
+            app.window.withControl[key] = false;  // up: the next press starts afresh
         }
     }
     return releases;
@@ -432,7 +552,7 @@ std::optional<LoopEnd> RunLoopPass(App& app, Services& services) {
     if (StopRequested()) {
         return LoopEnd::StopSignal;
     }
-    if (CloseRequested(services)) {
+    if (CloseRequested(app, services)) {
         return LoopEnd::CloseRequest;
     }
     UpdateFrameTimer(app.timer, services);
@@ -491,7 +611,12 @@ void HandleInput(App& app, Services& services) {
     } else if (!app.window.scrubbing) {
         FollowPointer(app, services);
     }
-    const KeyReleases releases = ReadKeyReleases(services);
+    if (!app.window.droppedScene.empty()) {
+        std::string error;
+        OpenScene(app, services, app.window.droppedScene, error);
+        app.window.droppedScene.clear();
+    }
+    const KeyReleases releases = ReadKeyReleases(app, services);
     const std::bitset<kKeyActions> wasHeld = app.window.heldActions;
     app.window.heldActions.reset();
     for (int32_t index = 0; index < kKeyActions; ++index) {
@@ -526,4 +651,59 @@ bool FinishRecording(App& app, std::FILE* err) {
         ReportRecordingFailure(app.recording, error, err);
     }
     return !app.recording.failed;
+}
+
+bool ScriptCanName(const std::string& file) {
+    ScriptCommand load;
+    load.kind = CommandKind::Load;
+    load.file = file;
+    const std::string line = FormatScriptLine(load);
+    ScriptCommand read;
+    std::string error;
+    return line.size() <= kMaxScriptLine && line.find('\n') == std::string::npos &&
+           ParseScriptLine(line, read, error) && read.kind == CommandKind::Load &&
+           read.file == file;
+}
+
+std::string SceneFileAsRecorded(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error || absolute.empty() ? path : absolute.lexically_normal().string();
+}
+
+bool CheckSceneFile(const std::string& path, std::string& error) {
+    Session scratch;
+    return LoadSceneFile(scratch, path, error);
+}
+
+bool OpenScene(App& app, Services& services, const std::string& path, std::string& error) {
+    if (IsReplaying(app.replay)) {
+        error = "a replay is playing: open the scene after it";
+    } else if (CheckSceneFile(path, error)) {
+        ScriptCommand load = Command(CommandKind::Load);
+        load.file = SceneFileAsRecorded(path);
+        if (IsRecording(app.recording) && !ScriptCanName(load.file)) {
+            error = "the recording cannot name " + load.file + " (a space or a control character)";
+        } else {
+            StopScrubbing(app, services);
+            if (RunCommand(app.session, load, SessionOutput{std::cout, nullptr}, error)) {
+                RecordCommand(app.recording, load);
+                SceneOpened(app, services, load);
+                return true;
+            }
+        }
+    }
+    // The screen names the file without its folders, so that the problem fits.
+    std::string said = error;
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (const size_t at = said.find(path); at != std::string::npos && !name.empty()) {
+        said.replace(at, path.size(), name);
+    }
+    Note(app, services, said);
+    return false;
+}
+
+bool SaveSceneNow(const App& app, std::string& path, std::string& error) {
+    path = FreeScenePath(app.window.screenshotFolder);
+    return SaveSceneFile(app.session, path, error);
 }

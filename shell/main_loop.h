@@ -33,8 +33,9 @@ void UpdateFrameTimer(FrameTimer& timer, Services& services);
 // (shell/keys.h): a release of Space drops a box at the mouse, the left
 // button drags, the right one pins, and every other key acts on its release. What changes the
 // scene is recorded. While a replay plays, only the keys that leave the
-// scene alone (P, O, D, H, F1, F12) are the user's: the script moves the
-// mouse and runs its commands up to its next pass.
+// scene alone (P, O, D, H, F1, F12, Ctrl+S) are the user's: the script
+// moves the mouse and runs its commands up to its next pass. A scene file
+// dropped onto the window opens before the keys act (OpenScene).
 void HandleInput(App& app, Services& services);
 
 // Runs a replay's commands up to its next pass through the session, as
@@ -43,6 +44,31 @@ void HandleInput(App& app, Services& services);
 // from the next frame. The program calls it once before the first pass for
 // the script's opening commands; HandleInput calls it after that.
 void PlayReplayCommands(App& app, Services& services);
+
+// Opens the scene in the file at `path` as the script command `load` does,
+// and records it so (by its absolute path): the session becomes the scene,
+// going back starts there, and the scene's title and note show for a few
+// seconds. The file is read whole first: one that is no scene, one opened
+// while a replay plays, or one whose path a recording's line cannot hold
+// leaves the session as it was, and `error` and the screen say why.
+bool OpenScene(App& app, Services& services, const std::string& path, std::string& error);
+
+// Writes the session's scene to a new file named as F12 names its frames
+// (tumble-YYYYMMDD-HHMMSS.tumble, in the same folder); the path goes into
+// `path`. Changes nothing, and nothing is recorded. False, saying why.
+bool SaveSceneNow(const App& app, std::string& path, std::string& error);
+
+// Whether a script's `load FILE` line reads back as this very file: no
+// space, no line break, within a line's length.
+bool ScriptCanName(const std::string& file);
+
+// The path a recording's `load` names a scene file by: absolute, so that
+// the recording replays from any folder.
+std::string SceneFileAsRecorded(const std::string& path);
+
+// Whether the file at `path` holds a scene that opens; false, saying why
+// ("FILE:LINE: problem" or "cannot read FILE: reason").
+bool CheckSceneFile(const std::string& path, std::string& error);
 
 // Writes what is left of the recording and closes it. False when any of the
 // recording could not be written (said on `err` when it happens).

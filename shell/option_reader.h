@@ -2,8 +2,9 @@
 
 // A reader of command-line options over a table, for tumble's command line:
 // "--NAME", its short form "-N", and for an option that takes a value
-// "--NAME VALUE", "--NAME=VALUE" and "-N VALUE". "--" ends the options;
-// nothing else is accepted.
+// "--NAME VALUE", "--NAME=VALUE" and "-N VALUE". "--" ends the options.
+// Any other argument goes to the reader's handler of arguments, when it has
+// one that takes it; nothing else is accepted.
 
 #include <span>
 #include <string>
@@ -36,13 +37,19 @@ const Option<Target>* Find(std::span<const Option<Target>> options, std::string_
 
 }  // namespace option_reader_detail
 
+// Takes an argument that is no option (a file's name); false when it is
+// one too many, or not one the program takes.
+template <typename Target>
+using ArgumentHandler = bool (*)(Target& target, std::string_view argument);
+
 // Applies argv[1] .. argv[argc - 1] to `target` in order and stops at the
 // first argument in error. Returns that error as one line ("unknown option
-// '--x'", "option '--record' needs a value (FILE)", ...), or an empty string
-// when every argument was read.
+// '--x'", "option '--record' needs a value (FILE)", "unexpected argument
+// 'x'" for one that `takeArgument` does not take or when there is none ...),
+// or an empty string when every argument was read. "-" alone is an argument.
 template <typename Target>
 std::string ReadOptions(std::span<const Option<Target>> options, int argc, const char* const* argv,
-                        Target& target) {
+                        Target& target, ArgumentHandler<Target> takeArgument = nullptr) {
     using option_reader_detail::Find;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -52,6 +59,9 @@ std::string ReadOptions(std::span<const Option<Target>> options, int argc, const
             continue;
         }
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            if (takeArgument != nullptr && takeArgument(target, arg)) {
+                continue;
+            }
             return "unexpected argument '" + std::string(arg) + "'";
         }
         const Option<Target>* option = nullptr;

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "shell/app.h"
 #include "shell/main_loop.h"
@@ -26,8 +27,20 @@ int RunProgram(Services& services, ScreenKind kind, InputSource& input, std::FIL
 int OpenProgram(App& app, Services& services, ScreenKind kind, InputSource& input, std::FILE* err,
                 const SessionFiles& files) {
     std::string error;
-    if (!files.replay.empty() && !LoadReplay(app.replay, files.replay, error)) {
+    // The replay plays from the scene: it is the program's once the scene is open.
+    Replay replay;
+    if (!files.replay.empty() && !LoadReplay(replay, files.replay, error)) {
         std::fprintf(err, "tumble: %s\n", error.c_str());
+        return 2;
+    }
+    if (!files.scene.empty() && !CheckSceneFile(files.scene, error)) {
+        std::fprintf(err, "tumble: %s\n", error.c_str());
+        return 2;
+    }
+    if (!files.scene.empty() && !files.record.empty() &&
+        !ScriptCanName(SceneFileAsRecorded(files.scene))) {
+        std::fprintf(err, "tumble: the recording cannot name %s (a space or a control character)\n",
+                     files.scene.c_str());
         return 2;
     }
     if (!files.record.empty() &&
@@ -43,6 +56,12 @@ int OpenProgram(App& app, Services& services, ScreenKind kind, InputSource& inpu
         return 1;
     }
     app.recording.lastFlush = TickCount(services);
+    if (!files.scene.empty() && !OpenScene(app, services, files.scene, error)) {
+        std::fprintf(err, "tumble: %s\n", error.c_str());
+        CloseProgram(app, services, err);
+        return 2;
+    }
+    app.replay = std::move(replay);
     PlayReplayCommands(app, services);
     return kProgramOpen;
 }

@@ -1,17 +1,21 @@
 // tumble in a web page: the same program on the same services (SDL2 built
 // for the browser), its passes run one per animation frame by the browser
 // instead of by a loop of its own. The page (shell/web/index.html) passes
-// the command line, puts a replay's script into the in-memory file system
-// first, and offers the files the program writes as downloads.
+// the command line, puts a replay's script and a scene into the in-memory
+// file system first, and offers the files the program writes as downloads.
+// The gallery's scenes are made at start-up from its scripts, which the
+// build puts into the file system.
 
 #include <emscripten.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "session/session.h"
 #include "shell/command_line.h"
+#include "shell/gallery.h"
 #include "shell/main_loop.h"
 #include "shell/program.h"
 
@@ -27,12 +31,22 @@ struct WebProgram {
 
 WebProgram* thePage = nullptr;
 
+// Where the build puts the gallery's scripts (shell/CMakeLists.txt).
+constexpr const char* kGalleryScripts = "/usr/share/tumble/gallery-scripts";
+
 }  // namespace
 
 // The page shows the hash where the replay ended (shell/web/index.html).
 EM_JS(void, ShowReplayHash, (const char* hash), {
     if (Module.onReplayEnd)
         Module.onReplayEnd(UTF8ToString(hash));
+});
+
+// The page shows why the program did not start (a scene or a replay it
+// could not read), which it said on standard error.
+EM_JS(void, ShowStartFailure, (), {
+    if (Module.onStartFailure)
+        Module.onStartFailure();
 });
 
 namespace {
@@ -82,6 +96,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_flush_session() {
     return path.c_str();
 }
 
+// Opens the scene in the file at `path` (a file dropped onto the page) as a
+// scene dropped onto the window opens: 1 when it did, 0 when not (the
+// screen and the console say why).
+extern "C" EMSCRIPTEN_KEEPALIVE int tumble_open_scene(const char* path) {
+    if (thePage == nullptr || path == nullptr) {
+        return 0;
+    }
+    std::string error;
+    if (!OpenScene(*thePage->app, thePage->services, path, error)) {
+        std::fprintf(stderr, "tumble: %s\n", error.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+// Writes the scene as it stands, as Ctrl+S does but without saying so, and
+// names the file, for the page to offer as a download; empty when it could
+// not be written.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_save_scene() {
+    static std::string path;
+    std::string error;
+    if (thePage == nullptr || !SaveSceneNow(*thePage->app, path, error)) {
+        if (thePage != nullptr) {
+            std::fprintf(stderr, "tumble: cannot save the scene: %s\n", error.c_str());
+        }
+        path.clear();
+    }
+    return path.c_str();
+}
+
 // The hash of the world as it stands, as the script command `hash` prints it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_hash() {
     static std::string hash;
@@ -94,10 +138,16 @@ int main(int argc, char** argv) {
     if (line.action != CommandLine::Action::Run) {
         return AnswerCommandLine(line, stdout, stderr);
     }
+    std::vector<std::string> errors;
+    MakeGallery(kGalleryScripts, BuiltInGalleryFolder(), errors);
+    for (const std::string& error : errors) {
+        std::fprintf(stderr, "tumble: the gallery: %s\n", error.c_str());
+    }
     static WebProgram page;
     const int opened = OpenProgram(*page.app, page.services, ScreenKind::Desktop, page.input,
-                                   stderr, SessionFiles{line.replay, line.record});
+                                   stderr, SessionFiles{line.replay, line.record, line.scene});
     if (opened != kProgramOpen) {
+        ShowStartFailure();
         return opened;
     }
     // The browser calls each frame at the display's refresh: no pacing of

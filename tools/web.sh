@@ -4,7 +4,8 @@
 # platform layer links from Debian's source packages (once, into
 # build/web-deps/), then the web preset. Serve it with
 #   python3 -m http.server -d build/web
-# and open http://localhost:8000/ (?replay=FILE replays a script from build/web/).
+# and open http://localhost:8000/ (?replay=FILE replays a script from build/web/,
+# ?scene=FILE opens a scene from there).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -4,7 +4,9 @@
 # then Escape ends the program; a second run ends through the window's close
 # request, sent by the window manager. The first run is recorded and
 # tumble-sim replays the recording; a replay in the window is recorded in
-# turn, and a recording ended by SIGTERM keeps its last lines.
+# turn, and a recording ended by SIGTERM keeps its last lines. A scene
+# named on the command line opens, Ctrl+S saves the scene and a number key
+# opens the gallery's.
 #
 #   window_test.sh TUMBLE_BINARY TUMBLE_SIM_BINARY WORK_DIR
 set -uo pipefail
@@ -314,6 +316,63 @@ for frame in 1 2 3; do
   [ "${moved%%.*}" -gt 2000 ] || fail "the lamp's light and shadows did not move after frame $frame"
 done
 echo "ok: a hinged lamp's light and shadows move with its swing"
+
+# --- Scenes. tumble FILE.tumble opens the scene tumble-sim saved, with its
+# title and note; paused, Ctrl+S writes the scene the window has, which is
+# what tumble-sim makes of the recording up to that pass, byte for byte; a
+# number key opens the gallery's scene.
+rm -f "$work"/tumble-2*.tumble
+printf '%s\n' 'title Three boxes' 'note Opened from the command line' 'box 200 300' 'box 320 300' \
+  'box 440 300' 'mouse 600 60' 'step 3' "save $work/three.tumble" | "$sim" ||
+  fail "tumble-sim could not save a scene"
+start_tumble 6 --record scenes.script three.tumble
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus "$window"
+shot scene
+boxes=$(count "$work/scene.png" 170 270 300 60 255 255 255)
+panel=$(count "$work/scene.png" 0 240 640 240 32 32 48)
+echo "white outline pixels of the scene's boxes: $boxes, pixels of the title's panel: $panel"
+[ "$boxes" -ge 400 ] || fail "the scene named on the command line did not open"
+[ "$panel" -ge 3000 ] || fail "the scene's title and note did not show"
+tap p
+xdotool keydown ctrl
+sleep 0.2
+tap s
+xdotool keyup ctrl
+sleep 0.3
+saved=$(ls "$work"/tumble-2*.tumble 2>/dev/null | head -n 1)
+[ -n "$saved" ] || fail "Ctrl+S wrote no tumble-YYYYMMDD-HHMMSS.tumble"
+grep -q "tumble-2.*\.tumble" "$work/tumble-6.out" || fail "Ctrl+S did not print the path"
+tap 5
+shot gallery
+panel=$(count "$work/gallery.png" 0 240 640 240 32 32 48)
+echo "pixels of the gallery scene's panel: $panel"
+[ "$panel" -ge 3000 ] || fail "5 showed no gallery scene's title"
+tap Escape
+expect_exit_zero "Escape after the scenes"
+grep -q "^load $work/three.tumble$" "$work/scenes.script" ||
+  fail "the recording does not open the scene it began with"
+grep -q "^load .*/5-[^/]*\.tumble$" "$work/scenes.script" ||
+  fail "the recording does not open the gallery's scene 5"
+grep -q "^soft" "$work/scenes.script" && fail "Ctrl+S switched the shadows too"
+# The passes since the scene opened, up to the pass Ctrl+S saved.
+from=$(awk '$1 == "passes" { print $2; exit }' "$work/three.tumble")
+to=$(awk '$1 == "passes" { print $2; exit }' "$saved")
+awk -v need=$((to - from)) '/^load .*\/5-/ { exit }
+  $1 == "step" || $1 == "idle" { if (total >= need) exit; if (total + $2 > need) $2 = need - total; total += $2 }
+  { print }' "$work/scenes.script" >"$work/upto-save.script"
+printf 'save %s\n' "$work/sim-saved.tumble" >>"$work/upto-save.script"
+"$sim" "$work/upto-save.script" || fail "tumble-sim did not run the recording up to the save"
+cmp -s "$saved" "$work/sim-saved.tumble" ||
+  fail "the scene Ctrl+S saved at pass $to is not the one tumble-sim makes of the recording"
+"$sim" "$work/scenes.script" || fail "tumble-sim did not replay the recording of the scenes"
+echo "ok: a scene opened from the command line, Ctrl+S saved it at pass $to as tumble-sim has it, 5 opened the gallery's"
+
+printf 'tumble scene 1\npasses many\n' >"$work/bad.tumble"
+"$tumble" "$work/bad.tumble" 2>"$work/bad-scene.err"
+status=$?
+[ "$status" -eq 2 ] || fail "a scene that is no scene ended with status $status, not 2"
+grep -q "^tumble: $work/bad.tumble:2: " "$work/bad-scene.err" ||
+  fail "a scene that is no scene was not named with its line: $(cat "$work/bad-scene.err")"
 
 printf 'step x\n' >"$work/bad.script"
 "$tumble" --replay "$work/bad.script" 2>"$work/bad.err"

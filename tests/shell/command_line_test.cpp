@@ -125,7 +125,10 @@ TEST(CommandLine, ChoosesWhatToDo) {
     EXPECT_EQ(ActionOf({"--bogus", "--version"}), Action::Error);
     EXPECT_EQ(ActionOf({"--version=2"}), Action::Error);
     EXPECT_EQ(ActionOf({"-V"}), Action::Error);
-    EXPECT_EQ(ActionOf({"level.script"}), Action::Error);
+    // One argument besides the options: the scene to open.
+    EXPECT_EQ(ActionOf({"level.tumble"}), Action::Run);
+    EXPECT_EQ(ActionOf({"a.tumble", "b.tumble"}), Action::Error);
+    EXPECT_EQ(ActionOf({""}), Action::Error);
 
     const Args bogus{"--bogus"};
     EXPECT_EQ(ParseCommandLine(bogus.argc(), bogus.argv()).error, "unknown option '--bogus'");
@@ -145,13 +148,26 @@ TEST(CommandLine, TakesTheFilesToReplayAndToRecord) {
     EXPECT_EQ(ActionOf({"--replay="}), CommandLine::Action::Error);
 }
 
+TEST(CommandLine, TakesTheSceneToOpenBesideTheOptions) {
+    const Args scene{"--record", "out.script", "bridge.tumble"};
+    const CommandLine line = ParseCommandLine(scene.argc(), scene.argv());
+    EXPECT_EQ(line.action, CommandLine::Action::Run);
+    EXPECT_EQ(line.scene, "bridge.tumble");
+    EXPECT_EQ(line.record, "out.script");
+    // After "--", a name that looks like an option is a file's.
+    const Args dashed{"--", "-odd.tumble"};
+    EXPECT_EQ(ParseCommandLine(dashed.argc(), dashed.argv()).scene, "-odd.tumble");
+    const Args two{"a.tumble", "b.tumble"};
+    EXPECT_EQ(ParseCommandLine(two.argc(), two.argv()).error, "unexpected argument 'b.tumble'");
+}
+
 TEST(CommandLine, UsageListsTheOptionsAndEveryKey) {
     const std::string usage = UsageText();
-    EXPECT_EQ(usage.rfind("usage: tumble [OPTION]...\n", 0), 0u);
+    EXPECT_EQ(usage.rfind("usage: tumble [OPTION]... [FILE.tumble]\n", 0), 0u);
     for (const char* item :
          {"-h, --help", "--version", "--record FILE", "--replay FILE", "Space", "mouse",
           "left button", "  P  ", "  O  ", "  R  ", "  D  ", "outlines, roles, study", "  F  ",
-          "H or F1", "F12", "PNG", "Escape"}) {
+          "H or F1", "F12", "PNG", "Escape", "1 to 9", "Ctrl+S", "dropped file"}) {
         EXPECT_NE(usage.find(item), std::string::npos) << item;
     }
 }
@@ -166,6 +182,13 @@ TEST(CommandLine, EveryKeysHelpFitsTheOverlayAndTheBuildingKeysAreOnItsSecondPag
     std::string building;
     for (const HelpLine& line : KeyHelpLines(2)) building += line.key;
     EXPECT_EQ(building, "JMNVTBWE");
+    std::string scenes;
+    for (const HelpLine& line : KeyHelpLines(4)) scenes += std::string(line.key) + ",";
+    EXPECT_EQ(scenes, "1 to 9,Ctrl+S,dropped file,");
+    // The overlay's panel holds a page within the 480 lines of the screen.
+    for (int32_t page = 1; page <= kHelpPages; ++page) {
+        EXPECT_LE((KeyHelpLines(page).size() + 2) * 18 + 16, 480u) << page;
+    }
 }
 
 TEST(CommandLine, VersionIsTheProjectVersionThenTheLicence) {
@@ -207,7 +230,7 @@ TEST(CommandLine, AnswersOnTheRightStreamWithTheRightStatus) {
         {{"--help"}, 0, UsageText(), ""},
         {{"--version"}, 0, VersionText() + "\n", ""},
         {{"--bogus"}, 2, "", "tumble: unknown option '--bogus'\n" + UsageText()},
-        {{"x"}, 2, "", "tumble: unexpected argument 'x'\n" + UsageText()},
+        {{"x", "y"}, 2, "", "tumble: unexpected argument 'y'\n" + UsageText()},
         {{}, 0, "", ""},
     };
     for (const Case& c : cases) {
@@ -306,6 +329,25 @@ TEST(CommandLineProcess, TumbleRefusesAReplayItCannotReadWithStatus2) {
     EXPECT_EQ(nowhere.status, 1);
     EXPECT_EQ(nowhere.err,
               "tumble: cannot write /nonexistent/session.script: No such file or directory\n");
+}
+
+// A scene that cannot be opened is named with its line and the problem,
+// before any window is asked for (none is to be had here).
+TEST(CommandLineProcess, TumbleRefusesASceneItCannotOpenWithStatus2) {
+    const std::string bad = ::testing::TempDir() + "tumble_bad_" + std::to_string(getpid()) +
+                            ".tumble";
+    std::ofstream(bad) << "tumble scene 1\npasses many\n";
+    const Outcome refused = RunProgram(TUMBLE_BINARY, bad.c_str());
+    std::remove(bad.c_str());
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.rfind("tumble: " + bad + ":2: ", 0), 0u) << refused.err;
+    EXPECT_EQ(refused.err.find("window"), std::string::npos) << refused.err;
+
+    const Outcome missing = RunProgram(TUMBLE_BINARY, "/nonexistent/scene.tumble");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err,
+              "tumble: cannot read /nonexistent/scene.tumble: No such file or directory\n");
 }
 
 TEST(CommandLineProcess, EndlessInputIsRefusedAtOnceWithStatus2) {

@@ -219,7 +219,7 @@ TEST_F(Play, FFreezesTheLightAndReleasesItToTheMouse) {
     EXPECT_EQ(light.x, 300);
 }
 
-TEST_F(Play, HAndF1ShowTheKeysThenTheBuildingKeysThenTheLampKeysThenHideThem) {
+TEST_F(Play, HAndF1ShowTheKeysThenTheBuildingTheLampAndTheSceneKeysThenHideThem) {
     program.Run(1);
     constexpr uint32_t kPanel = MakeColour(32, 32, 48);
     EXPECT_EQ(Count(program.Read(), kPanel), 0);
@@ -237,7 +237,12 @@ TEST_F(Play, HAndF1ShowTheKeysThenTheBuildingKeysThenTheLampKeysThenHideThem) {
     const int32_t lamps = Count(program.Read(), kPanel);
     EXPECT_GT(lamps, 10000);
     EXPECT_LT(lamps, building);
-    Tap(kKeyF1);
+    Tap(kKeyF1);  // the fourth page, the scene keys: fewer still
+    program.Run(1);
+    const int32_t scenes = Count(program.Read(), kPanel);
+    EXPECT_GT(scenes, 10000);
+    EXPECT_LT(scenes, lamps);
+    Tap(kKeyH);
     program.Run(1);
     EXPECT_EQ(Count(program.Read(), kPanel), 0);
 }

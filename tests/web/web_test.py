@@ -10,10 +10,17 @@ Chromium over its DevTools protocol and checks that:
     window);
   - Space drops a box at the mouse and the left button drags it, and the
     session the page downloads replays in tumble-sim to the page's hash;
-  - F12 offers the frame as a PNG download.
+  - F12 offers the frame as a PNG download;
+  - the page's gallery is the native build's, byte for byte; a scene named
+    in the address, stepped by a replay, ends with tumble-sim's hash for the
+    same scene and steps; 3 opens the gallery's third scene and a dropped
+    scene opens, and the session the page hands out replays in tumble-sim
+    to the page's hash; Ctrl+S and "Download the scene" offer the scene,
+    which tumble-sim opens to the page's hash.
 With --figures it also measures the frames a second of a few crowds.
 
-usage: web_test.py PAGE_DIR TUMBLE_SIM [--screenshot PNG] [--figures]
+usage: web_test.py PAGE_DIR TUMBLE_SIM [--gallery DIR] [--screenshot PNG] [--figures]
+(the gallery: the native build's, by default beside tumble-sim's build)
 """
 
 import argparse
@@ -131,9 +138,10 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def run_sim(sim, script, folder):
-    result = subprocess.run([sim, "--no-times"], input=script, text=True, capture_output=True,
-                            cwd=folder, check=True)
+def run_sim(sim, script, folder, scene=None):
+    scene_argument = [scene, "-"] if scene else []
+    result = subprocess.run([sim, "--no-times"] + scene_argument, input=script, text=True,
+                            capture_output=True, cwd=folder, check=True)
     return result.stdout
 
 
@@ -349,6 +357,124 @@ def check_input(browser, base, sim, folder):
     print(f"ok   after Escape the program runs on ({passes} passes in half a second)")
 
 
+# Where the page makes its gallery: where the package installs it.
+PAGE_GALLERY = "/usr/share/tumble/gallery"
+
+
+def check_scene_address(browser, base, sim, folder, gallery):
+    """The page's gallery is the native one; ?scene= opens a scene and a
+    replay steps it to tumble-sim's hash."""
+    browser.open(f"{base}/index.html")
+    browser.wait_for("FS.analyzePath('%s').exists" % PAGE_GALLERY)
+    page_names = sorted(n for n in browser.evaluate(f"FS.readdir('{PAGE_GALLERY}')")
+                        if n.endswith(".tumble"))
+    native_names = sorted(n for n in os.listdir(gallery) if n.endswith(".tumble"))
+    assert page_names == native_names, f"the page's gallery {page_names}, the build's {native_names}"
+    for name in native_names:
+        with open(os.path.join(gallery, name)) as native:
+            wanted = native.read()
+        got = browser.evaluate(f"FS.readFile('{PAGE_GALLERY}/{name}', {{encoding: 'utf8'}})")
+        assert got == wanted, f"the page's {name} differs from the build's"
+    print(f"ok   the page's gallery is the build's, byte for byte ({len(native_names)} scenes)")
+
+    scene = next(n for n in native_names if n.startswith("4-"))
+    shutil.copy(os.path.join(gallery, scene), os.path.join(folder, "scene-4.tumble"))
+    steps = "step 150\nmouse 500 100\nstep 30\n"
+    with open(os.path.join(folder, "scene-steps.script"), "w") as script:
+        script.write(steps)
+    expected = run_sim(sim, steps + "hash\n", folder, "scene-4.tumble").split()[-1]
+    browser.open(f"{base}/index.html?scene=scene-4.tumble&replay=scene-steps.script")
+    shown = browser.wait_for(
+        "/^[0-9a-f]{16}$/.test(document.getElementById('hash').textContent) && "
+        "document.getElementById('hash').textContent")
+    assert shown == expected, f"?scene={scene}: the page's hash {shown}, tumble-sim's {expected}"
+    print(f"ok   ?scene= opened {scene} and 180 steps end at {shown} as in tumble-sim")
+
+    # A file that is no scene: the page says why the program did not start.
+    with open(os.path.join(folder, "bad.tumble"), "w") as bad:
+        bad.write("tumble scene 1\npasses many\n")
+    browser.open(f"{base}/index.html?scene=bad.tumble")
+    said = browser.wait_for("document.getElementById('hash').textContent.startsWith('tumble:') &&"
+                            " document.getElementById('hash').textContent", seconds=10)
+    assert said.startswith("tumble: /scenes/bad.tumble:2: "), said
+    print(f"ok   ?scene= of a file that is no scene: the page says \"{said}\"")
+
+
+def capture_downloads(browser):
+    """The page's downloads are kept as [name, text] instead of being saved."""
+    browser.evaluate("window.downloads = []; window.download = (name, bytes) =>"
+                     " { window.downloads.push([name, new TextDecoder().decode(bytes)]); }")
+
+
+def check_scene_keys(browser, base, sim, folder, gallery):
+    """3 opens the gallery's scene, a dropped scene opens, and the session
+    replays in tumble-sim; Ctrl+S and the button offer the scene."""
+    browser.open(f"{base}/index.html")
+    start = browser.evaluate(
+        "(() => { const r = document.getElementById('start').getBoundingClientRect();"
+        " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    mouse(browser, "mousePressed", *start, "left")
+    mouse(browser, "mouseReleased", *start, "left")
+    time.sleep(0.2)
+    press_key(browser, "3", "Digit3", 51)
+    browser.wait_for("FS.readFile(Module.ccall('tumble_flush_session', 'string', [], []),"
+                     " {encoding: 'utf8'}).includes('\\nload %s/3-')" % PAGE_GALLERY, seconds=10)
+    time.sleep(0.3)
+    with open(os.path.join(folder, "scene-4.tumble")) as scene:
+        text = scene.read()
+    browser.evaluate(
+        "(() => { const files = new DataTransfer();"
+        f" files.items.add(new File([{json.dumps(text)}], 'my car.tumble'));"
+        " document.getElementById('screen').dispatchEvent(new DragEvent('drop',"
+        " {dataTransfer: files, bubbles: true, cancelable: true})); })()")
+    browser.wait_for("FS.readFile(Module.ccall('tumble_flush_session', 'string', [], []),"
+                     " {encoding: 'utf8'}).includes('\\nload /scenes/my_car.tumble\\n')", seconds=10)
+    time.sleep(0.3)
+    path, page_hash = browser.evaluate(
+        "[Module.ccall('tumble_flush_session', 'string', [], []),"
+        " Module.ccall('tumble_hash', 'string', [], [])]")
+    session = browser.evaluate(f"FS.readFile({json.dumps(path)}, {{encoding: 'utf8'}})")
+    assert browser.evaluate("location.search") == "", "the dropped scene reloaded the page"
+    # The page's files, where tumble-sim finds the same ones.
+    session = session.replace(f"load {PAGE_GALLERY}/", f"load {os.path.abspath(gallery)}/")
+    session = session.replace("load /scenes/my_car.tumble",
+                              f"load {os.path.join(folder, 'scene-4.tumble')}")
+    sim_hash = run_sim(sim, session + "hash\n", folder).split()[-1]
+    assert sim_hash == page_hash, f"the page's hash {page_hash}, its session's {sim_hash}"
+    print(f"ok   3 opened the gallery's scene, a dropped scene opened; the session replays "
+          f"to {page_hash}")
+
+    capture_downloads(browser)
+    browser.send("Input.dispatchKeyEvent", type="rawKeyDown", key="Control", code="ControlLeft",
+                 windowsVirtualKeyCode=17, nativeVirtualKeyCode=17, modifiers=2)
+    time.sleep(0.1)
+    for kind in ("rawKeyDown", "keyUp"):
+        browser.send("Input.dispatchKeyEvent", type=kind, key="s", code="KeyS",
+                     windowsVirtualKeyCode=83, nativeVirtualKeyCode=83, modifiers=2)
+        time.sleep(0.1)
+    browser.send("Input.dispatchKeyEvent", type="keyUp", key="Control", code="ControlLeft",
+                 windowsVirtualKeyCode=17, nativeVirtualKeyCode=17)
+    name, text = browser.wait_for("window.downloads.length > 0 && window.downloads[0]",
+                                  seconds=10)
+    assert name.startswith("tumble-") and name.endswith(".tumble"), name
+    assert text.startswith("tumble scene "), text[:40]
+    recorded = browser.evaluate("FS.readFile(Module.ccall('tumble_flush_session', 'string', [],"
+                                " []), {encoding: 'utf8'})")
+    assert "\nsoft " not in recorded, "Ctrl+S switched the soft shadows too"
+    print(f"ok   Ctrl+S offered {name} and switched no shadows")
+
+    page_hash = browser.evaluate(
+        "(() => { document.getElementById('scene').click();"
+        " return Module.ccall('tumble_hash', 'string', [], []); })()")
+    name, text = browser.evaluate("window.downloads[window.downloads.length - 1]")
+    assert name.endswith(".tumble"), name
+    with open(os.path.join(folder, "downloaded.tumble"), "w") as scene:
+        scene.write(text)
+    sim_hash = run_sim(sim, "hash\n", folder, "downloaded.tumble").split()[-1]
+    assert sim_hash == page_hash, f"the page's hash {page_hash}, its scene's {sim_hash}"
+    print(f"ok   \"Download the scene\" offered {name}, which opens in tumble-sim at {page_hash}")
+
+
 def frames_per_second(browser, base, name, seconds=5):
     """Animation frames a second, and the milliseconds the program's pass
     takes in each (timed around emscripten's main-loop call)."""
@@ -400,6 +526,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("page")
     parser.add_argument("sim")
+    parser.add_argument("--gallery")
     parser.add_argument("--screenshot")
     parser.add_argument("--figures", action="store_true")
     args = parser.parse_args()
@@ -410,6 +537,7 @@ def main():
         if name.endswith(".script"):
             shutil.copy(os.path.join(HERE, name), folder)
     sim = os.path.abspath(args.sim)
+    gallery = args.gallery or os.path.join(os.path.dirname(sim), "..", "data", "gallery")
     server = serve(folder)
     base = f"http://127.0.0.1:{server.server_address[1]}"
     browser = Browser()
@@ -420,6 +548,8 @@ def main():
         check_drop(browser, base, sim, folder, "replay-crowd.script")
         check_frame(browser, base, sim, folder, "frame.script", args.screenshot)
         check_input(browser, base, sim, folder)
+        check_scene_address(browser, base, sim, folder, gallery)
+        check_scene_keys(browser, base, sim, folder, gallery)
         if args.figures:
             report_figures(browser, base, folder)
     finally:
