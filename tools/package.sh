@@ -57,9 +57,11 @@ export DEB_CXXFLAGS_MAINT_STRIP="-g -O2"
 cxxflags="$(cd "$root" && dpkg-buildflags --get CPPFLAGS) $(cd "$root" && dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
+# The maintainer comes from the project each time: a build folder made
+# before the address changed would otherwise keep the old one in its cache.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLE_WERROR=ON \
   -DTUMBLE_BUILD_TESTS=OFF -DTUMBLE_BUILD_BENCHMARKS=OFF -DTUMBLE_INSTALL_BINDIR=games \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -UTUMBLE_PACKAGE_MAINTAINER
 cmake --build "$build"
 
 # Only this build's package is left in the output folder, so that
