@@ -154,6 +154,12 @@ void CastShadowsAgain(const World& world, Lighting& lighting) {
     }
 }
 
+void LeaveOutCastShadows(Lighting& lighting) {
+    lighting.shadowSegments = OrderedList<ShadowSegment>{};
+    lighting.outlinePolygons = OrderedList<OutlinePolygon>{};
+    lighting.outlinePoints = std::vector<Vec2>{};
+}
+
 Silhouette FindSilhouette(const Vec2& P, const Vec2& Q, const Outline& polygon,
                           double lightX, double lightY) {
     Silhouette s{};

@@ -27,6 +27,11 @@ void BuildShadows(const World& world, Lighting& lighting);
 // when no rebuild has cast anything.
 void CastShadowsAgain(const World& world, Lighting& lighting);
 
+// Empties what CastShadowsAgain makes anew (the shadow triangles, the
+// outlines and their points), as a copy kept or written right after a pass
+// leaves them out.
+void LeaveOutCastShadows(Lighting& lighting);
+
 // The outlines the caster of light `light` (its place among the casters'
 // lights: the registry's, then the lamps) casts nothing from: a lamp's own
 // body's; none for a light of the registry.

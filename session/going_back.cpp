@@ -52,10 +52,7 @@ struct KeptState {
 KeptSnapshot TakeSessionSnapshot(const Session& session) {
     KeptState kept{session, session.shadowsFresh};
     if (kept.shadowsLeftOut) {
-        Lighting& lighting = kept.state.lighting;
-        lighting.shadowSegments = OrderedList<ShadowSegment>{};
-        lighting.outlinePolygons = OrderedList<OutlinePolygon>{};
-        lighting.outlinePoints = std::vector<Vec2>{};
+        LeaveOutCastShadows(kept.state.lighting);
     }
     const std::size_t bytes = SessionStateBytes(kept.state);
     return KeptSnapshot{0, std::move(kept), bytes};

@@ -387,9 +387,22 @@ class SceneReader {
         return (tokens_[0] == "list" || tokens_[0] == "vector") && tokens_.size() > 1 && tokens_[1] == name;
     }
 
-    // Every reference read, by the registry it points into.
-    std::vector<ReadRef> particleRefs, stickRefs, bodyRefs;
-    std::vector<char> liveParticles_, liveSticks_, liveBodies_;
+    // After the walk: every reference read points to a record of its
+    // registry, or to none.
+    bool CheckReferences() {
+        auto check = [&](const std::vector<ReadRef>& refs, const std::vector<char>& live, const char* what) {
+            for (const ReadRef& ref : refs) {
+                if (ref.place >= 0 && (static_cast<std::size_t>(ref.place) >= live.size() || !live[ref.place])) {
+                    Fail(ref.line, std::string("refers to ") + what + " " + std::to_string(ref.place) +
+                                       ", which is not there");
+                    return false;
+                }
+            }
+            return true;
+        };
+        return check(particleRefs_, liveParticles_, "particle") && check(stickRefs_, liveSticks_, "stick") &&
+               check(bodyRefs_, liveBodies_, "body");
+    }
 
     void Fail(int64_t line, const std::string& problem) {
         if (Failed()) return;
@@ -521,12 +534,12 @@ class SceneReader {
             value.place = place;
             using Target = typename N::Target;
             if constexpr (std::is_same_v<Target, Particle>) {
-                particleRefs.push_back({place, lineNumber_});
+                particleRefs_.push_back({place, lineNumber_});
             } else if constexpr (std::is_same_v<Target, Stick>) {
-                stickRefs.push_back({place, lineNumber_});
+                stickRefs_.push_back({place, lineNumber_});
             } else {
                 static_assert(std::is_same_v<Target, Body>, "a reference into a registry the scene checks");
-                bodyRefs.push_back({place, lineNumber_});
+                bodyRefs_.push_back({place, lineNumber_});
             }
         }
     }
@@ -538,27 +551,14 @@ class SceneReader {
     int64_t lineNumber_ = 0;
     bool hasLine_ = false;
     std::vector<std::string_view> tokens_;  // of raw_
+    // Every reference read, by the registry it points into, and the places
+    // of each registry that hold a record.
+    std::vector<ReadRef> particleRefs_, stickRefs_, bodyRefs_;
+    std::vector<char> liveParticles_, liveSticks_, liveBodies_;
     bool inRecord_ = false;
     bool inWorkedOutList_ = false;  // one of kWorkedOutLists
     std::size_t column_ = 0;
 };
-
-// Every reference read points to a record of its registry, or to none.
-bool CheckReferences(SceneReader& reader) {
-    auto check = [&](const std::vector<ReadRef>& refs, const std::vector<char>& live, const char* what) {
-        for (const ReadRef& ref : refs) {
-            if (ref.place >= 0 && (static_cast<std::size_t>(ref.place) >= live.size() || !live[ref.place])) {
-                reader.Fail(ref.line, std::string("refers to ") + what + " " + std::to_string(ref.place) +
-                                          ", which is not there");
-                return false;
-            }
-        }
-        return true;
-    };
-    return check(reader.particleRefs, reader.liveParticles_, "particle") &&
-           check(reader.stickRefs, reader.liveSticks_, "stick") &&
-           check(reader.bodyRefs, reader.liveBodies_, "body");
-}
 
 // What the step, the shadows and the frame take for granted of a state, beyond
 // each reference pointing somewhere: a record's references that may not be
@@ -709,9 +709,7 @@ std::string SceneText(const Session& session) {
     // cast again, the same to the bit, on opening.
     out += "shadows recast\n";
     SessionState state = session;
-    state.lighting.shadowSegments = OrderedList<ShadowSegment>{};
-    state.lighting.outlinePolygons = OrderedList<OutlinePolygon>{};
-    state.lighting.outlinePoints = std::vector<Vec2>{};
+    LeaveOutCastShadows(state.lighting);
     WalkSessionState(static_cast<const SessionState&>(state), writer, TraceFields::Left);
     return out;
 }
@@ -727,7 +725,7 @@ bool ReadScene(std::istream& in, const std::string& name, SessionState& state, S
         recast = reader.ReadRecast();
         WalkSessionState(loaded, reader, TraceFields::Left);
         reader.ExpectEnd();
-        if (!reader.Failed() && CheckReferences(reader)) {
+        if (!reader.Failed() && reader.CheckReferences()) {
             std::string fault = CheckWorld(loaded);
             if (fault.empty() && recast) {
                 CastShadowsAgain(loaded.world, loaded.lighting);
@@ -769,10 +767,14 @@ bool LoadSceneFile(Session& session, const std::string& path, std::string& error
         error = "cannot read " + path + ": " + reason;
         return false;
     }
+    return LoadScene(session, file, path, error);
+}
+
+bool LoadScene(Session& session, std::istream& in, const std::string& name, std::string& error) {
     SessionState state;
     SceneWords words;
     bool shadowsRecast = false;
-    if (!ReadScene(file, path, state, words, shadowsRecast, error)) {
+    if (!ReadScene(in, name, state, words, shadowsRecast, error)) {
         return false;
     }
     static_cast<SessionState&>(session) = std::move(state);

@@ -51,12 +51,15 @@ std::string SceneText(const Session& session);
 bool ReadScene(std::istream& in, const std::string& name, SessionState& state, SceneWords& words,
                bool& shadowsRecast, std::string& error);
 
+// Opens the scene read from `in` (`name` as errors show it) in the session:
+// its state becomes the scene's, with the scene's words, its history begins
+// anew at the scene's pass, and the player's tool stays as it is. False,
+// saying why and leaving the session as it was, when it is no scene.
+bool LoadScene(Session& session, std::istream& in, const std::string& name, std::string& error);
+
 // Writes the session's scene to the file at `path`; false, saying why, when
 // it cannot.
 bool SaveSceneFile(const Session& session, const std::string& path, std::string& error);
 
-// Opens the scene in the file at `path` in the session: its state becomes
-// the scene's, its history begins anew at the scene's pass, and the player's
-// tool stays as it is. False, saying why and leaving the session as it was,
-// when the file cannot be read or is no scene.
+// LoadScene from the file at `path`; false also when it cannot be read.
 bool LoadSceneFile(Session& session, const std::string& path, std::string& error);

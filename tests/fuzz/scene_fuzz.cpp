@@ -31,34 +31,22 @@ constexpr int64_t kMaxWork = 20000;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::istringstream in(bytes);
-    SessionState state;
-    state.passes = 12345;  // what a refusal must leave alone
-    SceneWords words;
-    bool recast = false;
-    std::string error;
-    if (!ReadScene(in, "fuzz.tumble", state, words, recast, error)) {
-        Require(error.rfind("fuzz.tumble:", 0) == 0, "a refusal that does not name the file", error);
-        Require(state.passes == 12345, "a refused scene changed the state", error);
-        return 0;
-    }
     Session session;
     StartSession(session);
-    static_cast<SessionState&>(session) = state;
-    session.words = words;
-    session.shadowsFresh = recast;
-    StartSessionHistory(session);
+    session.passes = 12345;  // what a refusal must leave alone
+    std::string error;
+    if (!LoadScene(session, in, "fuzz.tumble", error)) {
+        Require(error.rfind("fuzz.tumble:", 0) == 0, "a refusal that does not name the file", error);
+        Require(session.passes == 12345, "a refused scene changed the state", error);
+        return 0;
+    }
 
     // Written out and read again: the same text.
     const std::string text = SceneText(session);
     std::istringstream again(text);
-    SessionState reread;
-    Require(ReadScene(again, "again.tumble", reread, words, recast, error), "a scene written does not read back",
-            error);
     Session second;
     StartSession(second);
-    static_cast<SessionState&>(second) = reread;
-    second.words = words;
-    second.shadowsFresh = recast;
+    Require(LoadScene(second, again, "again.tumble", error), "a scene written does not read back", error);
     Require(SceneText(second) == text, "a scene read back writes out differently", text.substr(0, 200));
 
     // A few passes of the world it holds.

@@ -28,17 +28,7 @@ using test_sessions::RunLines;
 bool Open(const std::string& text, Session& session, std::string& error) {
     StartSession(session);
     std::istringstream in(text);
-    SessionState state;
-    SceneWords words;
-    bool recast = false;
-    if (!ReadScene(in, "scene.tumble", state, words, recast, error)) {
-        return false;
-    }
-    static_cast<SessionState&>(session) = std::move(state);
-    session.words = words;
-    session.shadowsFresh = recast;
-    StartSessionHistory(session);
-    return true;
+    return LoadScene(session, in, "scene.tumble", error);
 }
 
 std::string Refusal(const std::string& text) {

@@ -327,14 +327,11 @@ class StressRun {
         std::istringstream in(text);
         Session opened;
         StartSession(opened);
-        bool recast = false;
         std::string error;
         std::string problem;
-        if (!ReadScene(in, "stress.tumble", opened, opened.words, recast, error)) {
+        if (!LoadScene(opened, in, "stress.tumble", error)) {
             problem = "its scene does not open: " + error;
         } else {
-            opened.shadowsFresh = recast;
-            StartSessionHistory(opened);
             Session ahead = sim_;
             problem = FirstDifference(ahead, opened, TraceFields::Left);
             if (problem.empty() && SceneText(opened) != text) problem = "its scene saves again to other text";
