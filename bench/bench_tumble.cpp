@@ -10,6 +10,7 @@
 
 #include "bench/crowd_scene.h"
 #include "dynamics/step.h"
+#include "lighting/bounce_light.h"
 #include "lighting/light.h"
 #include "lighting/received_light.h"
 #include "lighting/shadows.h"
@@ -169,6 +170,32 @@ void RenderFrameLightsBenchmark(benchmark::State& state) {
     TimeFrames(state, sim);
 }
 
+// Crowd 100 under 8 lights, with bounce light off or on: what the mode costs a frame.
+void RenderFrameBounceBenchmark(benchmark::State& state) {
+    Session sim;
+    BuildCrowd(sim, 100);
+    AddBenchmarkLights(sim, 8, false);
+    sim.play.bounce = state.range(0) != 0;
+    TimeFrames(state, sim);
+}
+
+// The bounce light alone, over the direct light map of crowd 100 under 8
+// lights: the part of a frame that does not grow with the bodies and lights.
+void BounceLightBenchmark(benchmark::State& state) {
+    Session sim;
+    BuildCrowd(sim, 100);
+    AddBenchmarkLights(sim, 8, false);
+    std::vector<SurfaceColour> colours;
+    OutlineColours(sim.world, colours);
+    const std::vector<uint32_t> direct(640 * 480, 0x404040);
+    std::vector<uint32_t> image;
+    BounceField field;
+    for (auto _ : state) {
+        image = direct;
+        AddBounceLight(field, sim.lighting, colours, 640, 480, image);
+    }
+}
+
 // From nothing to the first frame presented: services, window and screen,
 // the world, the shadow texture, the light and its 1000 × 1000 gradient.
 void StartToFirstFrameBenchmark(benchmark::State& state) {
@@ -258,6 +285,13 @@ BENCHMARK(RenderFrameBenchmark)
     ->Arg(200)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(RenderFrameBounceBenchmark)
+    ->Name("tumble/RenderFrameBounce")
+    ->ArgName("bounce")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BounceLightBenchmark)->Name("tumble/BounceLight")->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderFrameLightsBenchmark)
     ->Name("tumble/RenderFrameLights")
     ->ArgNames({"lights", "soft"})

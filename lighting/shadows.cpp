@@ -41,11 +41,6 @@ void AddShadowQuad(const World& world, Lighting& lighting, const Outline& polygo
     AddTriangle(lighting, pt[s.maxPoint], s.minFar, s.maxFar);
 }
 
-// The world body and one-particle bodies have no outline and cast no shadow.
-bool CastsShadow(const Body& body) {
-    return body.particleCount > 1;
-}
-
 // Every outline's fan and quad as seen from (x, y), recorded as one caster;
 // a lamp's own outlines (`own`) cast nothing from it.
 void CastShadows(const World& world, Lighting& lighting, int32_t light, float x, float y,

@@ -11,6 +11,11 @@
 #include "lighting/lighting.h"
 #include "world/world.h"
 
+// The world body and one-particle bodies have no outline and cast no shadow.
+inline bool CastsShadow(const Body& body) {
+    return body.particleCount > 1;
+}
+
 // The outlines: one per body of two or more particles, in body order.
 void BuildOutlinePolygons(const World& world, Lighting& lighting);
 

@@ -44,6 +44,7 @@ constexpr int32_t kKeyA = 30;
 constexpr int32_t kKeyI = 23;
 constexpr int32_t kKeyU = 22;
 constexpr int32_t kKeyY = 21;
+constexpr int32_t kKeyX = 45;
 constexpr int32_t kKeyLeftShift = 42;
 constexpr int32_t kKeyRightShift = 54;
 constexpr int32_t kKeyLeftControl = 29;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "lighting/lamps.h"
+#include "lighting/polygon_rows.h"
 #include "render/light_sprite.h"
 #include "world/rounding.h"
 
@@ -18,20 +19,6 @@ void ClearMap(LightMap& map, int32_t width, int32_t height) {
     map.image.resize(static_cast<size_t>(width) * height);
 }
 
-// Where the polygon's edges cross the middle of row y, left to right.
-void RowCrossings(const std::vector<Vec2>& polygon, double y, std::vector<double>& crossings) {
-    crossings.clear();
-    const std::size_t n = polygon.size();
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        const Vec2& p = polygon[j];
-        const Vec2& q = polygon[i];
-        if ((p.y <= y) != (q.y <= y)) {
-            crossings.push_back(p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y));
-        }
-    }
-    std::sort(crossings.begin(), crossings.end());
-}
-
 // Calls visit(y, x0, x1) for each run of pixels of the rect whose centres lie
 // inside the polygon.
 template <typename Visit>
@@ -41,7 +28,7 @@ void ForEachSpan(LightMap& map, const std::vector<Vec2>& polygon, Visit visit) {
     }
     const MapRect& r = map.rect;
     for (int32_t y = r.top; y < r.bottom; ++y) {
-        RowCrossings(polygon, y + 0.5, map.crossings);
+        RowCrossings(polygon.data(), polygon.size(), y + 0.5, map.crossings);
         for (std::size_t k = 0; k + 1 < map.crossings.size(); k += 2) {
             const double x0 = std::max<double>(r.left, std::ceil(map.crossings[k] - 0.5));
             const double x1 = std::min<double>(r.right, std::ceil(map.crossings[k + 1] - 0.5));
@@ -192,7 +179,8 @@ void AddLight(LightMap& map, const Services& services, const Lighting& lighting,
     AddGradient(map, gradient, ox, oy);
 }
 
-void ShowMap(LightMap& map, Services& services) {
+// The sums as the image's colours, each at most 255.
+void TakeImage(LightMap& map) {
     const std::size_t pixels = map.image.size();
     for (std::size_t i = 0; i < pixels; ++i) {
         const uint32_t* sum = map.sums.data() + i * 3;
@@ -201,7 +189,6 @@ void ShowMap(LightMap& map, Services& services) {
         };
         map.image[i] = level(sum[0]) << 16 | level(sum[1]) << 8 | level(sum[2]);
     }
-    DrawScreenImage(services, map.image);
 }
 
 // Whether the last rebuild cast shadows from the light at `place`.
@@ -212,7 +199,8 @@ bool RebuildSaw(const Lighting& lighting, int32_t place) {
 
 }  // namespace
 
-void DrawLightMap(LightMap& map, const Lighting& lighting, Services& services) {
+void DrawLightMap(LightMap& map, const Lighting& lighting, Services& services,
+                  const std::vector<SurfaceColour>* bounceColours) {
     ClearMap(map, services.screenWidth, services.screenHeight);
     int32_t place = 0;
     for (const Light& light : lighting.lights) {
@@ -226,5 +214,9 @@ void DrawLightMap(LightMap& map, const Lighting& lighting, Services& services) {
         AddLight(map, services, lighting, lampLight.light,
                  LampSprite(static_cast<int32_t>(lamp)), true, &lampLight);
     }
-    ShowMap(map, services);
+    TakeImage(map);
+    if (bounceColours != nullptr) {
+        AddBounceLight(map.bounce, lighting, *bounceColours, map.width, map.height, map.image);
+    }
+    DrawScreenImage(services, map.image);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "lighting/bounce_light.h"
 #include "lighting/lighting.h"
 #include "lighting/visibility.h"
 #include "platform/services.h"
@@ -38,11 +39,15 @@ struct LightMap {
     std::vector<Vec2> glow;  // the outline of the body that carries a lamp
     std::vector<PenumbraFin> fins;
     Visibility visibility;
+    BounceField bounce;  // the bounce light's field, when that mode is on
 };
 
 // The whole lit scene through the map: every light over the region it
 // reaches, softened by its fins with soft shadows, then the map copied onto
 // the back buffer. A light the last rebuild did not see (none before the
 // first, none after a restart) reaches its whole square, as it shows no
-// shadows either.
-void DrawLightMap(LightMap& map, const Lighting& lighting, Services& services);
+// shadows either. With `bounceColours` (one per outline) the bodies also
+// reflect the light in those colours and are shown filled in them
+// (lighting/bounce_light.h).
+void DrawLightMap(LightMap& map, const Lighting& lighting, Services& services,
+                  const std::vector<SurfaceColour>* bounceColours = nullptr);

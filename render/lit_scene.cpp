@@ -61,14 +61,15 @@ bool IsSingleHardLightOutsideOutlines(const Lighting& lighting) {
 
 }  // namespace
 
-void DrawLitScene(const Lighting& lighting, Services& services) {
-    if (IsSingleHardLightOutsideOutlines(lighting)) {
+void DrawLitScene(const Lighting& lighting, Services& services,
+                  const std::vector<SurfaceColour>* bounceColours) {
+    if (bounceColours == nullptr && IsSingleHardLightOutsideOutlines(lighting)) {
         DrawLightLayer(lighting, services);
         DrawShadowLayer(lighting, services);
         return;
     }
     static LightMap map;  // kept from frame to frame: once grown, a frame allocates nothing
-    DrawLightMap(map, lighting, services);
+    DrawLightMap(map, lighting, services, bounceColours);
 }
 void DrawLightLayer(const Lighting& lighting, Services& services) {
     int32_t place = 0;

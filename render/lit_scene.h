@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "lighting/lighting.h"
 #include "platform/services.h"
+#include "world/surface_colour.h"
 
 // The lit scene under the outlines and the text: each light's gradient where
 // it reaches. With the mouse's light alone, outside every outline, and hard
@@ -10,8 +13,10 @@
 // light adds its gradient over the region it reaches (its visibility
 // polygon, softened by penumbra fins with soft shadows) into the light map
 // (render/light_map.h), so that overlapping lights add up and only what
-// every light misses stays black.
-void DrawLitScene(const Lighting& lighting, Services& services);
+// every light misses stays black. With `bounceColours`, the map adds the
+// light the bodies reflect in those colours (one per outline).
+void DrawLitScene(const Lighting& lighting, Services& services,
+                  const std::vector<SurfaceColour>* bounceColours = nullptr);
 
 // The two lowest layers of the single-light frame, drawn right after the clear.
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "lighting/bounce_light.h"
 #include "lighting/received_light.h"
 #include "render/help_overlay.h"
 #include "render/lit_scene.h"
@@ -234,7 +235,13 @@ void RenderFrame(const World& world, const Lighting& lighting, int32_t framesPer
     const auto start = std::chrono::steady_clock::now();
     UpdateLightSprites(services, lighting);
     ClearBackBuffer(services, kBlack);
-    DrawLitScene(lighting, services);
+    if (options.bounce) {
+        static std::vector<SurfaceColour> colours;  // kept: once grown, a frame allocates nothing
+        OutlineColours(world, colours);
+        DrawLitScene(lighting, services, &colours);
+    } else {
+        DrawLitScene(lighting, services);
+    }
     BeginDrawing(services, BackBufferTarget());
     SetDrawingMode(services, kTransparentText | kOutlineRects);
     DrawSticks(world, options.view, services);

@@ -22,6 +22,9 @@ struct Timeline {
 // What the frame shows besides the world, and where it may be copied to.
 struct FrameOptions {
     View view = View::Outlines;
+    // Bounce light: the bodies reflect the light in their colours and are
+    // shown filled in them (lighting/bounce_light.h).
+    bool bounce = false;
     const StudyTrace* trace = nullptr;  // what the study view saw of the last step
     Shape shape = Shape::Box40;        // what Space drops; a line "shape : NAME" unless Box40
     int32_t slowness = 1;              // speed 1/slowness; a line "speed : 1/N" unless 1

@@ -102,6 +102,11 @@ bool ShowView(Session& session, const ScriptCommand& command, const Output&, std
     return true;
 }
 
+bool SwitchBounce(Session& session, const ScriptCommand& command, const Output&, std::string&) {
+    session.play.bounce = command.on;
+    return true;
+}
+
 bool PrintDump(Session& session, const ScriptCommand&, const Output& output, std::string&) {
     output.out << DumpSession(session) << '\n' << std::flush;
     return true;
@@ -413,6 +418,8 @@ constexpr CommandRow kCommands[] = {
      "a motor hinge at (X, Y) turning at SPEED turns a minute in full light", BuildJoint, Buildable},
     {"torch", CommandKind::Torch, Role::Input, Arguments::Switch, "on|off", 0, 0,
      "the mouse's light as a spot along the mouse's motion, or all round", SwitchTorch},
+    {"bounce", CommandKind::Bounce, Role::Tool, Arguments::Switch, "on|off", 0, 0,
+     "bounce light: bodies reflect the light in their colours, shown filled", SwitchBounce},
     {"dump", CommandKind::Dump, Role::Output, Arguments::None, "", 0, 0,
      "print the state of the world as one line of JSON", PrintDump},
     {"hash", CommandKind::Hash, Role::Output, Arguments::None, "", 0, 0,

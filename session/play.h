@@ -23,6 +23,9 @@ struct PlayState {
     bool stepOnce = false;  // while paused: the next pass steps
     View view = View::Outlines;
     Shape shape = Shape::Box40;  // what Space drops
+    // Bounce light: the frame adds the light the bodies reflect in their
+    // colours. A way of seeing, like the view: it changes nothing in the world.
+    bool bounce = false;
 };
 
 // "outlines", "roles" or "study", as scripts name the views.

@@ -63,6 +63,7 @@ enum class CommandKind {
     Load,
     Title,
     Note,
+    Bounce,
 };
 
 // One command with its arguments; which fields it uses, its row says.

@@ -47,6 +47,7 @@ enum class KeyAction {
     Pause,
     StepOnce,
     NextView,
+    Bounce,
     Help,
     Screenshot,
     SaveScene,  // Ctrl+S: writes the scene, changes nothing
@@ -116,6 +117,7 @@ inline constexpr KeyBinding kKeyTable[] = {
     {kKeyU, "U", "solar motor at the mouse (Shift: anticlockwise)", KeyAction::Solar, 0, 3},
     {kKeyI, "I", "sensor: the HUD shows the body's light", KeyAction::Sensor, 0, 3},
     {kKeyY, "Y", "the mouse's light as a torch, or all round", KeyAction::Torch, 0, 3},
+    {kKeyX, "X", "bounce light: bodies reflect in their colours", KeyAction::Bounce, 0, 3},
     // The scene keys: the help's fourth page.
     {kKey1, "1 to 9", "open the gallery's scene of that number", KeyAction::OpenGallery, 1, 4},
     {kKey1 + 1, nullptr, nullptr, KeyAction::OpenGallery, 2, 4},

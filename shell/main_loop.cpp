@@ -63,6 +63,7 @@ void ShowFrame(App& app, Services& services) {
     const Session& session = app.session;
     FrameOptions options;
     options.view = session.play.view;
+    options.bounce = session.play.bounce;
     options.trace = &session.trace;
     options.shape = session.play.shape;
     options.paused = session.play.paused;
@@ -418,6 +419,10 @@ void Perform(App& app, Services& services, KeyAction action, int32_t amount) {
         case KeyAction::NextView:
             command = Command(CommandKind::View);
             command.view = NextView(play.view);
+            return Act(app, services, command);
+        case KeyAction::Bounce:
+            command = Command(CommandKind::Bounce);
+            command.on = !play.bounce;
             return Act(app, services, command);
         case KeyAction::Help:
             app.window.helpPage = (app.window.helpPage + 1) % (kHelpPages + 1);

@@ -93,6 +93,13 @@ inline bool AnyBelowZero(Floats4 a, int32_t count) {
     return (below & ((1 << count) - 1)) != 0;
 }
 
+inline Floats4 FloatLanes(float a, float b, float c, float d) { return {_mm_setr_ps(a, b, c, d)}; }
+inline Floats4 BroadcastFloat(float x) { return {_mm_set1_ps(x)}; }
+inline Floats4 operator+(Floats4 a, Floats4 b) { return {_mm_add_ps(a.v, b.v)}; }
+inline Floats4 operator-(Floats4 a, Floats4 b) { return {_mm_sub_ps(a.v, b.v)}; }
+inline Floats4 operator*(Floats4 a, Floats4 b) { return {_mm_mul_ps(a.v, b.v)}; }
+inline Floats4 operator/(Floats4 a, Floats4 b) { return {_mm_div_ps(a.v, b.v)}; }
+
 inline Doubles4 Load(const double in[4]) { return {_mm_loadu_pd(in), _mm_loadu_pd(in + 2)}; }
 inline void Store(Floats4 a, float out[4]) { _mm_storeu_ps(out, a.v); }
 inline void Store(Doubles4 a, double out[4]) {
@@ -163,6 +170,24 @@ inline bool AnyBelowZero(Floats4 a, int32_t count) {
         if (a.v[i] < 0) return true;
     }
     return false;
+}
+template <typename F>
+inline Floats4 PerFloatLane(F f) {
+    return {{f(0), f(1), f(2), f(3)}};
+}
+inline Floats4 FloatLanes(float a, float b, float c, float d) { return {{a, b, c, d}}; }
+inline Floats4 BroadcastFloat(float x) { return {{x, x, x, x}}; }
+inline Floats4 operator+(Floats4 a, Floats4 b) {
+    return PerFloatLane([&](int i) { return a.v[i] + b.v[i]; });
+}
+inline Floats4 operator-(Floats4 a, Floats4 b) {
+    return PerFloatLane([&](int i) { return a.v[i] - b.v[i]; });
+}
+inline Floats4 operator*(Floats4 a, Floats4 b) {
+    return PerFloatLane([&](int i) { return a.v[i] * b.v[i]; });
+}
+inline Floats4 operator/(Floats4 a, Floats4 b) {
+    return PerFloatLane([&](int i) { return a.v[i] / b.v[i]; });
 }
 inline Doubles4 Load(const double in[4]) { return {{in[0], in[1], in[2], in[3]}}; }
 inline void Store(Floats4 a, float out[4]) {

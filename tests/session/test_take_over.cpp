@@ -85,4 +85,34 @@ TEST(TakeOver, TheViewAndTheShapeChosenStayAsTheyAreAndTakeNothingOver) {
     EXPECT_EQ(session.play.shape, Shape::Hexagon);
 }
 
+// Bounce light is a way of seeing: sessions that switch it on and off at
+// random give the hashes and dumps of the same sessions without it, and
+// going back leaves it as it is.
+TEST(TakeOver, BounceLightChangesNothingInTheWorldAndStaysWhenGoingBack) {
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        RandomLines random(seed);
+        const std::vector<std::string> lines = random.Make(150);
+        std::vector<std::string> switching;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i % 37 == 5) {
+                switching.push_back(i % 2 ? "bounce on" : "bounce off");
+            }
+            switching.push_back(lines[i]);
+        }
+        Session plain;
+        StartSession(plain);
+        RunLines(plain, lines);
+        Session bouncing;
+        StartSession(bouncing);
+        RunLines(bouncing, switching);
+        EXPECT_EQ(HashSession(bouncing), HashSession(plain)) << "seed " << seed;
+        EXPECT_EQ(DumpSession(bouncing), DumpSession(plain)) << "seed " << seed;
+    }
+    Session session;
+    StartSession(session);
+    RunLines(session, {"box 300 200", "step 1", "step 1", "bounce on", "step 1"});
+    ASSERT_TRUE(ReturnSessionTo(session, 1));
+    EXPECT_TRUE(session.play.bounce);
+}
+
 }  // namespace

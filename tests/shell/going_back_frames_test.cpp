@@ -52,8 +52,9 @@ void TapKeeping(Offscreen& program, std::map<int64_t, Screen>& frames, int32_t k
 }
 
 TEST(GoingBackFrames, LeftShowsTheFrameTheLiveWindowShowedAtEveryPass) {
-    for (const bool study : {false, true}) {
-        SCOPED_TRACE(study ? "study view" : "outline view");
+    enum class Way { Outlines, Study, Bounce };
+    for (const Way way : {Way::Outlines, Way::Study, Way::Bounce}) {
+        SCOPED_TRACE(way == Way::Study ? "study view" : (way == Way::Bounce ? "bounce light" : "outline view"));
         Offscreen program{true};
         std::map<int64_t, Screen> frames;
         program.input.MoveMouse(320, 240);
@@ -65,11 +66,17 @@ TEST(GoingBackFrames, LeftShowsTheFrameTheLiveWindowShowedAtEveryPass) {
         program.input.MoveMouse(25, -5);  // half over the hexagon's side
         TapKeeping(program, frames, kKeySpace);
         TapKeeping(program, frames, kKeyS);  // soft shadows
-        if (study) {
+        if (way == Way::Study) {
             TapKeeping(program, frames, kKeyD);
             TapKeeping(program, frames, kKeyD);
-            // The view is the player's: going back draws every pass in the
-            // view of now, so only the passes seen in it are compared.
+        }
+        if (way == Way::Bounce) {
+            TapKeeping(program, frames, kKeyX);
+        }
+        if (way != Way::Outlines) {
+            // The view and the bounce light are the player's: going back
+            // draws every pass as they are now, so only the passes seen so
+            // are compared.
             frames.clear();
         }
         program.input.MoveMouse(35, -5);  // the mouse's light inside the hexagon
