@@ -17,7 +17,7 @@ constexpr int32_t kCascades = 6;          // enough for the field's diagonal
 // A surface sends on this much of the light of its colour that reaches it:
 // more than the share a real wall sends back, which a single bounce and the
 // half-resolution field would otherwise leave too faint to see.
-constexpr float kReflection = 2.5f;
+constexpr float kReflection = 1.2f;
 // A lamp's own body sends out the light it glows in.
 constexpr float kGlow = 1.0f;
 // The least light a body is shown filled in, so that its colour shows in
@@ -88,6 +88,8 @@ void StartField(BounceField& field, int32_t width, int32_t height) {
     field.distance.resize(texels);
     field.columnSquares.resize(texels);
     field.arriving.resize(texels);
+    field.surfaceLight.resize(texels);
+    field.surface.resize(texels);
     field.cascades.resize(kCascades);
     float near = 0;
     float length = kFirstInterval;
@@ -110,12 +112,7 @@ void StartField(BounceField& field, int32_t width, int32_t height) {
 
 // The rows from `first` to `last` − 1 (of `rows`) whose middles, at
 // (row + 0.5) · size pixels, the outline may cross.
-struct RowRange {
-    int32_t first;
-    int32_t last;
-};
-
-RowRange OutlineRows(const Outline& outline, double size, int32_t rows) {
+BounceRows OutlineRows(const Outline& outline, double size, int32_t rows) {
     double top = outline.points[1].y;
     double bottom = top;
     for (int32_t i = 2; i <= outline.count; ++i) {
@@ -133,7 +130,7 @@ void CoverTexels(BounceField& field, const Lighting& lighting) {
     int32_t place = 0;
     for (const OutlinePolygon& record : lighting.outlinePolygons) {
         const Outline outline = OutlineOf(lighting, record);
-        const RowRange rows = OutlineRows(outline, kTexelPixels, field.height);
+        const BounceRows rows = OutlineRows(outline, kTexelPixels, field.height);
         for (int32_t y = rows.first; y < rows.last; ++y) {
             const double middle = (y + 0.5) * kTexelPixels;
             RowCrossings(outline.points + 1, outline.count, middle, field.crossings);
@@ -288,28 +285,47 @@ void MeasureDistances(BounceField& field) {
     });
 }
 
-// 4. The texel a ray from (x, y) along (dx, dy) stops in between `near` and
-// `far` texels from its start, or −1 if it leaves the field or reaches
-// `far` first. Each step goes as far as the distance field says is clear,
-// less most of a texel's half-diagonal, and at least one texel.
-int32_t March(const BounceField& field, float x, float y, float dx, float dy, float near,
-              float far) {
-    const float w = static_cast<float>(field.width);
-    const float h = static_cast<float>(field.height);
-    for (float t = near; t < far;) {
-        const float px = x + dx * t;
-        const float py = y + dy * t;
-        if (!(px >= 0.0f && py >= 0.0f && px < w && py < h)) {
-            return -1;
+// 4. The texels four rays from (x, y) stop in, along the directions
+// (dx[0], dy[0]) … (dx[3], dy[3]), marched side by side: each stops in the
+// first covered texel between `near` and `far` texels from its start, or
+// at −1 if it leaves the field or reaches `far` first. Each step goes as far
+// as the distance field says is clear, less most of a texel's
+// half-diagonal, and at least one texel.
+void MarchFour(const BounceField& field, float x, float y, const float* dx, const float* dy,
+               float near, float far, int32_t* hits) {
+    const Floats4 fromX = BroadcastFloat(x);
+    const Floats4 fromY = BroadcastFloat(y);
+    const Floats4 alongX = LoadFloats(dx);
+    const Floats4 alongY = LoadFloats(dy);
+    const Floats4 zero = BroadcastFloat(0);
+    const Floats4 width = BroadcastFloat(static_cast<float>(field.width));
+    const Floats4 height = BroadcastFloat(static_cast<float>(field.height));
+    const Floats4 end = BroadcastFloat(far);
+    std::fill(hits, hits + 4, -1);
+    Floats4 t = BroadcastFloat(near);
+    int32_t marching = LessBits(t, end);  // bit `lane` while that ray goes on
+    while (marching != 0) {
+        const Floats4 px = fromX + alongX * t;
+        const Floats4 py = fromY + alongY * t;
+        marching &= AtLeastBits(px, zero) & AtLeastBits(py, zero) & LessBits(px, width) &
+                    LessBits(py, height);
+        float texel[4];  // the texel each ray is in, row · width + column (exact as a float)
+        Store(Truncated(py) * width + Truncated(px), texel);
+        float clear[4] = {};
+        for (int32_t lane = 0; lane < 4; ++lane) {
+            if ((marching >> lane & 1) == 0) {
+                continue;
+            }
+            const int32_t i = static_cast<int32_t>(texel[lane]);
+            clear[lane] = field.distance[i];
+            if (clear[lane] == 0.0f) {
+                hits[lane] = i;
+                marching &= ~(1 << lane);
+            }
         }
-        const int32_t i = static_cast<int32_t>(py) * field.width + static_cast<int32_t>(px);
-        const float clear = field.distance[i];
-        if (clear == 0.0f) {
-            return i;
-        }
-        t += std::max(clear - 0.75f, 1.0f);
+        t = t + KeepGreater(LoadFloats(clear) - BroadcastFloat(0.75f), BroadcastFloat(1.0f));
+        marching &= LessBits(t, end);
     }
-    return -1;
 }
 
 void Trace(BounceField& field, BounceCascade& c) {
@@ -318,8 +334,8 @@ void Trace(BounceField& field, BounceCascade& c) {
         for (int32_t px = 0; px < c.probesWide; ++px) {
             const float x = (static_cast<float>(px) + 0.5f) * static_cast<float>(c.spacing);
             int32_t* hits = c.hits.data() + (static_cast<std::size_t>(py) * c.probesWide + px) * c.directions;
-            for (int32_t k = 0; k < c.directions; ++k) {
-                hits[k] = March(field, x, y, c.dx[k], c.dy[k], c.near, c.far);
+            for (int32_t k = 0; k < c.directions; k += 4) {  // every cascade's count is a multiple of 4
+                MarchFour(field, x, y, &c.dx[k], &c.dy[k], c.near, c.far, hits + k);
             }
         }
     });
@@ -433,21 +449,26 @@ void Arrive(BounceField& field) {
 // reflected, beside its surface texels, twice over, since at most half a
 // body's surface faces a light.
 void LightBodies(BounceField& field, int32_t outlines) {
-    field.bodyLight.assign(outlines, Black());
-    field.bodyTexels.assign(outlines, 0);
-    for (int32_t y = 0; y < field.height; ++y) {
+    // Each surface texel's light, row by row: black inside a body.
+    ForEachRow(field.height, [&](int32_t y) {
         for (int32_t x = 0; x < field.width; ++x) {
-            const int32_t owner = field.owner[static_cast<std::size_t>(y) * field.width + x];
-            if (owner < 0) {
+            const std::size_t i = static_cast<std::size_t>(y) * field.width + x;
+            if (field.owner[i] < 0) {
                 continue;
             }
             float free = 0;
             const ColourLanes direct = FreeNeighbourMean(field, field.direct, x, y, &free);
-            if (free == 0) {
-                continue;  // inside the body
-            }
-            const ColourLanes reflected = FreeNeighbourMean(field, field.arriving, x, y);
-            field.bodyLight[owner] = field.bodyLight[owner] + direct + reflected;
+            field.surfaceLight[i] =
+                free > 0 ? direct + FreeNeighbourMean(field, field.arriving, x, y) : Black();
+            field.surface[i] = free > 0;
+        }
+    });
+    field.bodyLight.assign(outlines, Black());
+    field.bodyTexels.assign(outlines, 0);
+    for (std::size_t i = 0; i < field.owner.size(); ++i) {
+        const int32_t owner = field.owner[i];
+        if (owner >= 0 && field.surface[i]) {
+            field.bodyLight[owner] = field.bodyLight[owner] + field.surfaceLight[i];
             field.bodyTexels[owner] += 1;
         }
     }
@@ -502,27 +523,39 @@ void ShowReflectedLight(const BounceField& field, int32_t width, int32_t height,
 void FillBodies(BounceField& field, const Lighting& lighting,
                 std::span<const SurfaceColour> colours, int32_t width, int32_t height,
                 std::vector<uint32_t>& image) {
+    field.fills.clear();
+    field.fillRows.clear();
     int32_t place = 0;
     for (const OutlinePolygon& record : lighting.outlinePolygons) {
-        const Outline outline = OutlineOf(lighting, record);
         const ColourLanes colour = static_cast<std::size_t>(place) < colours.size()
-                               ? FromColour(colours[place])
-                               : BroadcastFloat(0);
-        const ColourLanes fill = colour * (field.bodyLight[place] + BroadcastFloat(kFillFloor));
+                                       ? FromColour(colours[place])
+                                       : Black();
+        field.fills.push_back(colour * (field.bodyLight[place] + BroadcastFloat(kFillFloor)));
+        field.fillRows.push_back(OutlineRows(OutlineOf(lighting, record), 1, height));
         ++place;
-        const RowRange rows = OutlineRows(outline, 1, height);
-        for (int32_t y = rows.first; y < rows.last; ++y) {
-            RowCrossings(outline.points + 1, outline.count, y + 0.5, field.crossings);
-            for (std::size_t k = 0; k + 1 < field.crossings.size(); k += 2) {
-                const double x0 = std::clamp<double>(std::ceil(field.crossings[k] - 0.5), 0, width);
-                const double x1 = std::clamp<double>(std::ceil(field.crossings[k + 1] - 0.5), 0, width);
+    }
+    ForEachRow(height, [&](int32_t y) {
+        thread_local std::vector<double> crossings;
+        int32_t place = 0;
+        for (const OutlinePolygon& record : lighting.outlinePolygons) {
+            const BounceRows rows = field.fillRows[place];
+            const ColourLanes fill = field.fills[place];
+            ++place;
+            if (y < rows.first || y >= rows.last) {
+                continue;
+            }
+            const Outline outline = OutlineOf(lighting, record);
+            RowCrossings(outline.points + 1, outline.count, y + 0.5, crossings);
+            for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+                const double x0 = std::clamp<double>(std::ceil(crossings[k] - 0.5), 0, width);
+                const double x1 = std::clamp<double>(std::ceil(crossings[k + 1] - 0.5), 0, width);
                 for (int32_t x = static_cast<int32_t>(x0); x < static_cast<int32_t>(x1); ++x) {
                     uint32_t& pixel = image[static_cast<std::size_t>(y) * width + x];
                     pixel = AddToPixel(pixel, fill);
                 }
             }
         }
-    }
+    });
 }
 
 }  // namespace

@@ -43,6 +43,12 @@
 // lane 3 is unused.
 using ColourLanes = Floats4;
 
+// Rows `first` to `last` − 1 of a grid.
+struct BounceRows {
+    int32_t first = 0;
+    int32_t last = 0;
+};
+
 struct BounceCascade {
     int32_t spacing = 0;  // texels between neighbouring probes
     int32_t probesWide = 0;
@@ -69,8 +75,12 @@ struct BounceField {
     std::vector<float> columnSquares;
     std::vector<BounceCascade> cascades;
     std::vector<ColourLanes> arriving;   // per texel: the reflected light arriving there
-    std::vector<ColourLanes> bodyLight;  // per outline: the mean light that reaches its surface
+    std::vector<ColourLanes> surfaceLight;  // per texel on a body's surface: the light beside it
+    std::vector<uint8_t> surface;           // per texel: 1 on a body's surface
+    std::vector<ColourLanes> bodyLight;  // per outline: the light it is shown in
     std::vector<int32_t> bodyTexels;
+    std::vector<ColourLanes> fills;      // per outline: the colour it is filled with
+    std::vector<BounceRows> fillRows;    // per outline: the rows of pixels it may cover
     std::vector<double> crossings;
 };
 

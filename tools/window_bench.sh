@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window figures: passes per second of tumble replaying a script in a
 # window under Xvfb, a screen of 108 boxes under 1, 4 or 8 lights with hard or
-# soft shadows, the joints' scene and the lamps' scene, with the renderer SDL picks by default
-# and with the software renderer. Each figure is 600 passes timed from the
+# soft shadows, the joints' scene, the lamps' scene and 100 boxes under 8
+# lights without and with bounce light, with the renderer SDL picks by
+# default and with the software renderer. Each figure is 600 passes timed from the
 # dump before them to the dump after them (the window is paced to the
 # display, a little above 60 Hz under Xvfb).
 #
@@ -95,3 +96,24 @@ file="$work/lamps.script"
   echo "dump"
 } >"$file"
 printf '| 8 lamps (4 spots), 100 boxes, soft | %s | %s |\n' "$(measure "$file" "")" "$(measure "$file" software)"
+
+# Bounce light: 100 boxes of the grid under 8 lights, hard shadows, without
+# and with it.
+bounce_script() {
+  local bounce=$1
+  echo "mouse 320 240"
+  for ((i = 0; i < 100; ++i)); do echo "box $((45 + i % 12 * 50)) $((40 + i / 12 * 50))"; done
+  echo "step 120"
+  local spots=("100 80" "540 80" "100 400" "540 400" "320 60" "320 420" "60 240")
+  for spot in "${spots[@]}"; do echo "light $spot"; done
+  echo "bounce $bounce"
+  echo "step 2"
+  echo "dump"
+  echo "step 600"
+  echo "dump"
+}
+for bounce in off on; do
+  file="$work/bounce-$bounce.script"
+  bounce_script "$bounce" >"$file"
+  printf '| 100 boxes, 8 lights, bounce light %s | %s | %s |\n' "$bounce" "$(measure "$file" "")" "$(measure "$file" software)"
+done

@@ -93,6 +93,13 @@ inline bool AnyBelowZero(Floats4 a, int32_t count) {
     return (below & ((1 << count) - 1)) != 0;
 }
 
+inline Floats4 LoadFloats(const float in[4]) { return {_mm_loadu_ps(in)}; }
+// Each lane rounded toward zero to a whole number, as a cast to int32_t does
+// (for lanes within its range).
+inline Floats4 Truncated(Floats4 a) { return {_mm_cvtepi32_ps(_mm_cvttps_epi32(a.v))}; }
+// Bit `lane` set where the lane of a is less than b's, or at least b's.
+inline int32_t LessBits(Floats4 a, Floats4 b) { return _mm_movemask_ps(_mm_cmplt_ps(a.v, b.v)); }
+inline int32_t AtLeastBits(Floats4 a, Floats4 b) { return _mm_movemask_ps(_mm_cmpge_ps(a.v, b.v)); }
 inline Floats4 FloatLanes(float a, float b, float c, float d) { return {_mm_setr_ps(a, b, c, d)}; }
 inline Floats4 BroadcastFloat(float x) { return {_mm_set1_ps(x)}; }
 inline Floats4 operator+(Floats4 a, Floats4 b) { return {_mm_add_ps(a.v, b.v)}; }
@@ -174,6 +181,20 @@ inline bool AnyBelowZero(Floats4 a, int32_t count) {
 template <typename F>
 inline Floats4 PerFloatLane(F f) {
     return {{f(0), f(1), f(2), f(3)}};
+}
+inline Floats4 LoadFloats(const float in[4]) { return {{in[0], in[1], in[2], in[3]}}; }
+inline Floats4 Truncated(Floats4 a) {
+    return PerFloatLane([&](int i) { return static_cast<float>(static_cast<int32_t>(a.v[i])); });
+}
+inline int32_t LessBits(Floats4 a, Floats4 b) {
+    int32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= (a.v[i] < b.v[i] ? 1 : 0) << i;
+    return bits;
+}
+inline int32_t AtLeastBits(Floats4 a, Floats4 b) {
+    int32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= (a.v[i] >= b.v[i] ? 1 : 0) << i;
+    return bits;
 }
 inline Floats4 FloatLanes(float a, float b, float c, float d) { return {{a, b, c, d}}; }
 inline Floats4 BroadcastFloat(float x) { return {{x, x, x, x}}; }

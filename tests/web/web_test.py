@@ -503,6 +503,20 @@ def crowd(boxes, lights, soft):
     return "\n".join(lines) + "\n"
 
 
+def bounce_crowd(bounce):
+    """The window figures' scene: 100 boxes of its grid, settled, under 8 lights."""
+    lines = ["mouse 320 240"]
+    for i in range(100):
+        lines.append(f"box {45 + (i % 12) * 50} {40 + (i // 12) * 50}")
+    lines.append("step 120")
+    for spot in ("100 80", "540 80", "100 400", "540 400", "320 60", "320 420", "60 240"):
+        lines.append(f"light {spot}")
+    if bounce:
+        lines.append("bounce on")
+    lines.append("step 1")
+    return "\n".join(lines) + "\n"
+
+
 def report_figures(browser, base, folder):
     for name, boxes, lights, soft in (("crowd-1-hard", 100, 1, False),
                                        ("crowd-4-hard", 100, 4, False),
@@ -520,6 +534,14 @@ def report_figures(browser, base, folder):
     fps, milliseconds = frames_per_second(browser, base, "lamps.script")
     print(f"     8 lamps (4 spots) and 100 boxes, soft: {fps:.1f} frames a second, "
           f"{milliseconds:.1f} ms a pass")
+    # Bounce light: 100 boxes under 8 lights, without and with it.
+    for bounce in (False, True):
+        name = "crowd-8-bounce-%s.script" % ("on" if bounce else "off")
+        with open(os.path.join(folder, name), "w") as script:
+            script.write(bounce_crowd(bounce))
+        fps, milliseconds = frames_per_second(browser, base, name)
+        print(f"     100 boxes, 8 lights, bounce light {'on' if bounce else 'off'}: "
+              f"{fps:.1f} frames a second, {milliseconds:.1f} ms a pass")
 
 
 def main():
@@ -547,6 +569,7 @@ def main():
                 check_replay_hash(browser, base, sim, folder, name)
         check_drop(browser, base, sim, folder, "replay-crowd.script")
         check_frame(browser, base, sim, folder, "frame.script", args.screenshot)
+        check_frame(browser, base, sim, folder, "frame-bounce.script", None)
         check_input(browser, base, sim, folder)
         check_scene_address(browser, base, sim, folder, gallery)
         check_scene_keys(browser, base, sim, folder, gallery)
