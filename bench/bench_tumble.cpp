@@ -170,30 +170,40 @@ void RenderFrameLightsBenchmark(benchmark::State& state) {
     TimeFrames(state, sim);
 }
 
-// Crowd 100 under 8 lights, with bounce light off or on: what the mode costs a frame.
+// The bounce light alone, over a direct light map of crowd 100 under 8
+// lights: the part of a frame that does not grow with the bodies and
+// lights. Still: the same bodies every frame, so the rays are kept from the
+// frame before. Moving: every other frame has one box fewer, so the rays
+// are traced again every frame, as when bodies move.
+void BounceLightBenchmark(benchmark::State& state) {
+    const bool moving = state.range(0) != 0;
+    Session sims[2];
+    BuildCrowd(sims[0], 100);
+    BuildCrowd(sims[1], moving ? 99 : 100);
+    std::vector<SurfaceColour> colours[2];
+    for (int32_t i = 0; i < 2; ++i) {
+        AddBenchmarkLights(sims[i], 8, false);
+        OutlineColours(sims[i].world, colours[i]);
+    }
+    const std::vector<uint32_t> direct(640 * 480, 0x404040);
+    std::vector<uint32_t> image;
+    BounceField field;
+    int32_t frame = 0;
+    for (auto _ : state) {
+        const int32_t which = frame++ % 2;
+        image = direct;
+        AddBounceLight(field, sims[which].lighting, colours[which], 640, 480, image);
+    }
+}
+
+// Crowd 100 under 8 lights, with bounce light off or on: what the mode costs
+// a frame (a still crowd: the rays are kept from the frame before).
 void RenderFrameBounceBenchmark(benchmark::State& state) {
     Session sim;
     BuildCrowd(sim, 100);
     AddBenchmarkLights(sim, 8, false);
     sim.play.bounce = state.range(0) != 0;
     TimeFrames(state, sim);
-}
-
-// The bounce light alone, over the direct light map of crowd 100 under 8
-// lights: the part of a frame that does not grow with the bodies and lights.
-void BounceLightBenchmark(benchmark::State& state) {
-    Session sim;
-    BuildCrowd(sim, 100);
-    AddBenchmarkLights(sim, 8, false);
-    std::vector<SurfaceColour> colours;
-    OutlineColours(sim.world, colours);
-    const std::vector<uint32_t> direct(640 * 480, 0x404040);
-    std::vector<uint32_t> image;
-    BounceField field;
-    for (auto _ : state) {
-        image = direct;
-        AddBounceLight(field, sim.lighting, colours, 640, 480, image);
-    }
 }
 
 // From nothing to the first frame presented: services, window and screen,
@@ -291,7 +301,12 @@ BENCHMARK(RenderFrameBounceBenchmark)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BounceLightBenchmark)->Name("tumble/BounceLight")->Unit(benchmark::kMillisecond);
+BENCHMARK(BounceLightBenchmark)
+    ->Name("tumble/BounceLight")
+    ->ArgName("moving")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderFrameLightsBenchmark)
     ->Name("tumble/RenderFrameLights")
     ->ArgNames({"lights", "soft"})

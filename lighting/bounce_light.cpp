@@ -19,20 +19,13 @@ constexpr int32_t kCascades = 6;          // enough for the field's diagonal
 // half-resolution field would otherwise leave too faint to see.
 constexpr float kReflection = 1.2f;
 // A lamp's own body sends out the light it glows in.
-constexpr float kGlow = 1.0f;
+constexpr float kGlow = 0.5f;
 // The least light a body is shown filled in, so that its colour shows in
 // the dark.
 constexpr float kFillFloor = 0.06f;
 constexpr float kFarAway = 1e20f;  // the squared distance of a texel with none covered in its column
 
 ColourLanes Black() { return BroadcastFloat(0); }
-
-ColourLanes FromPixel(uint32_t rgb) {
-    constexpr float kLevel = 1.0f / 255.0f;
-    return FloatLanes(static_cast<float>((rgb >> 16) & 0xFF) * kLevel,
-                      static_cast<float>((rgb >> 8) & 0xFF) * kLevel,
-                      static_cast<float>(rgb & 0xFF) * kLevel, 0);
-}
 
 ColourLanes FromColour(const SurfaceColour& colour) {
     return FloatLanes(colour.red, colour.green, colour.blue, 0);
@@ -90,6 +83,7 @@ void StartField(BounceField& field, int32_t width, int32_t height) {
     field.arriving.resize(texels);
     field.surfaceLight.resize(texels);
     field.surface.resize(texels);
+    field.tracedCover.clear();  // no rays of this size traced yet
     field.cascades.resize(kCascades);
     float near = 0;
     float length = kFirstInterval;
@@ -153,17 +147,25 @@ void TakeDirectLight(BounceField& field, const std::vector<uint32_t>& image, int
                      int32_t height) {
     ForEachRow(field.height, [&](int32_t y) {
         for (int32_t x = 0; x < field.width; ++x) {
-            ColourLanes sum = Black();
-            float pixels = 0;
+            uint32_t red = 0;
+            uint32_t green = 0;
+            uint32_t blue = 0;
+            uint32_t pixels = 0;
             for (int32_t py = y * kTexelPixels; py < std::min(height, (y + 1) * kTexelPixels); ++py) {
                 for (int32_t px = x * kTexelPixels; px < std::min(width, (x + 1) * kTexelPixels);
                      ++px) {
-                    sum = sum + FromPixel(image[static_cast<std::size_t>(py) * width + px]);
-                    pixels += 1;
+                    const uint32_t rgb = image[static_cast<std::size_t>(py) * width + px];
+                    red += (rgb >> 16) & 0xFF;
+                    green += (rgb >> 8) & 0xFF;
+                    blue += rgb & 0xFF;
+                    ++pixels;
                 }
             }
+            const float share = 1.0f / (255.0f * static_cast<float>(pixels));
             field.direct[static_cast<std::size_t>(y) * field.width + x] =
-                sum / BroadcastFloat(pixels);
+                FloatLanes(static_cast<float>(red), static_cast<float>(green),
+                           static_cast<float>(blue), 0) *
+                BroadcastFloat(share);
         }
     });
 }
@@ -190,7 +192,8 @@ ColourLanes FreeNeighbourMean(const BounceField& field, const std::vector<Colour
 }
 
 // 2. What each covered texel sends out: its body's colour times the direct
-// light beside it, and a lamp's body its glow too.
+// light beside it, and a lamp's body its glow too. A covered texel with a
+// free one among its 8 neighbours is on its body's surface.
 void Emit(BounceField& field, const Lighting& lighting, std::span<const SurfaceColour> colours) {
     ForEachRow(field.height, [&](int32_t y) {
         for (int32_t x = 0; x < field.width; ++x) {
@@ -203,8 +206,11 @@ void Emit(BounceField& field, const Lighting& lighting, std::span<const SurfaceC
             const ColourLanes colour = static_cast<std::size_t>(owner) < colours.size()
                                    ? FromColour(colours[owner])
                                    : BroadcastFloat(0);
-            ColourLanes sent = colour * FreeNeighbourMean(field, field.direct, x, y) *
-                       BroadcastFloat(kReflection);
+            float free = 0;
+            const ColourLanes beside = FreeNeighbourMean(field, field.direct, x, y, &free);
+            field.surface[i] = free > 0;
+            field.surfaceLight[i] = beside;  // the reflected light beside it is added later
+            ColourLanes sent = colour * beside * BroadcastFloat(kReflection);
             for (const LampLight& lamp : lighting.lampLights) {
                 if (lamp.own.Holds(owner)) {
                     sent = sent + field.direct[i] * BroadcastFloat(kGlow);
@@ -214,6 +220,19 @@ void Emit(BounceField& field, const Lighting& lighting, std::span<const SurfaceC
             field.emission[i] = sent;
         }
     });
+}
+
+// Whether the texels covered are those the rays were last traced over;
+// if not, they become so.
+bool SameCover(BounceField& field) {
+    bool same = field.tracedCover.size() == field.owner.size();
+    field.tracedCover.resize(field.owner.size());
+    for (std::size_t i = 0; i < field.owner.size(); ++i) {
+        const uint8_t covered = field.owner[i] >= 0;
+        same = same && field.tracedCover[i] == covered;
+        field.tracedCover[i] = covered;
+    }
+    return same;
 }
 
 // 3. The exact distance from each texel's centre to the nearest covered
@@ -328,27 +347,39 @@ void MarchFour(const BounceField& field, float x, float y, const float* dx, cons
     }
 }
 
-void Trace(BounceField& field, BounceCascade& c) {
-    ForEachRow(c.probesHigh, [&](int32_t py) {
-        const float y = (static_cast<float>(py) + 0.5f) * static_cast<float>(c.spacing);
-        for (int32_t px = 0; px < c.probesWide; ++px) {
-            const float x = (static_cast<float>(px) + 0.5f) * static_cast<float>(c.spacing);
-            int32_t* hits = c.hits.data() + (static_cast<std::size_t>(py) * c.probesWide + px) * c.directions;
-            for (int32_t k = 0; k < c.directions; k += 4) {  // every cascade's count is a multiple of 4
-                MarchFour(field, x, y, &c.dx[k], &c.dy[k], c.near, c.far, hits + k);
+// One row of a cascade's probes, every ray of each.
+void TraceRow(const BounceField& field, BounceCascade& c, int32_t py) {
+    const float y = (static_cast<float>(py) + 0.5f) * static_cast<float>(c.spacing);
+    for (int32_t px = 0; px < c.probesWide; ++px) {
+        const float x = (static_cast<float>(px) + 0.5f) * static_cast<float>(c.spacing);
+        int32_t* hits = c.hits.data() + (static_cast<std::size_t>(py) * c.probesWide + px) * c.directions;
+        for (int32_t k = 0; k < c.directions; k += 4) {  // every cascade's count is a multiple of 4
+            MarchFour(field, x, y, &c.dx[k], &c.dy[k], c.near, c.far, hits + k);
+        }
+    }
+}
+
+// Every cascade's rows of probes, in one share-out between the cores.
+void Trace(BounceField& field) {
+    int32_t rows = 0;
+    for (const BounceCascade& c : field.cascades) {
+        rows += c.probesHigh;
+    }
+    ForEachRow(rows, [&](int32_t row) {
+        for (BounceCascade& c : field.cascades) {
+            if (row < c.probesHigh) {
+                TraceRow(field, c, row);
+                return;
             }
+            row -= c.probesHigh;
         }
     });
 }
 
-// Where a probe of the cascade below stands among the probes of `above`,
-// along one axis: the two nearest and the weight of the second.
-struct Between {
-    int32_t first;
-    int32_t second;
-    float weight;
-};
+using Between = BounceBetween;
 
+// Where the point `at` (in units of the grid's spacing, 0 at the first
+// one's centre) stands between the grid's `count` probes or texels.
 Between BetweenProbes(float at, int32_t count) {
     const float below = std::floor(at);
     const int32_t first = static_cast<int32_t>(below);
@@ -449,18 +480,15 @@ void Arrive(BounceField& field) {
 // reflected, beside its surface texels, twice over, since at most half a
 // body's surface faces a light.
 void LightBodies(BounceField& field, int32_t outlines) {
-    // Each surface texel's light, row by row: black inside a body.
+    // Each surface texel's light, row by row: the direct light beside it
+    // (from Emit) and now the reflected light.
     ForEachRow(field.height, [&](int32_t y) {
         for (int32_t x = 0; x < field.width; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * field.width + x;
-            if (field.owner[i] < 0) {
-                continue;
+            if (field.owner[i] >= 0 && field.surface[i]) {
+                field.surfaceLight[i] =
+                    field.surfaceLight[i] + FreeNeighbourMean(field, field.arriving, x, y);
             }
-            float free = 0;
-            const ColourLanes direct = FreeNeighbourMean(field, field.direct, x, y, &free);
-            field.surfaceLight[i] =
-                free > 0 ? direct + FreeNeighbourMean(field, field.arriving, x, y) : Black();
-            field.surface[i] = free > 0;
         }
     });
     field.bodyLight.assign(outlines, Black());
@@ -480,41 +508,47 @@ void LightBodies(BounceField& field, int32_t outlines) {
     }
 }
 
-// 7a. Every free pixel gains the reflected light of the free texels about it.
-void ShowReflectedLight(const BounceField& field, int32_t width, int32_t height,
+// 7a. Every free pixel gains the reflected light of the free texels about
+// it (a covered texel's is black, and its weight is left out).
+void ShowReflectedLight(BounceField& field, int32_t width, int32_t height,
                         std::vector<uint32_t>& image) {
     const float texel = static_cast<float>(kTexelPixels);
+    field.pixelColumns.resize(width);
+    for (int32_t x = 0; x < width; ++x) {
+        field.pixelColumns[x] = BetweenProbes((static_cast<float>(x) + 0.5f) / texel - 0.5f, field.width);
+    }
     ForEachRow(height, [&](int32_t y) {
         const Between rows =
             BetweenProbes((static_cast<float>(y) + 0.5f) / texel - 0.5f, field.height);
+        const std::size_t upper = static_cast<std::size_t>(rows.first) * field.width;
+        const std::size_t lower = static_cast<std::size_t>(rows.second) * field.width;
         for (int32_t x = 0; x < width; ++x) {
-            const Between columns =
-                BetweenProbes((static_cast<float>(x) + 0.5f) / texel - 0.5f, field.width);
-            const int32_t tx[4] = {columns.first, columns.second, columns.first, columns.second};
-            const int32_t ty[4] = {rows.first, rows.first, rows.second, rows.second};
+            const Between& columns = field.pixelColumns[x];
+            const std::size_t t[4] = {upper + columns.first, upper + columns.second,
+                                      lower + columns.first, lower + columns.second};
             const float weight[4] = {(1 - columns.weight) * (1 - rows.weight),
                                      columns.weight * (1 - rows.weight),
                                      (1 - columns.weight) * rows.weight,
                                      columns.weight * rows.weight};
-            ColourLanes sum = Black();
-            float total = 0;
-            int32_t free = 0;
-            for (int32_t n = 0; n < 4; ++n) {
-                const std::size_t t = static_cast<std::size_t>(ty[n]) * field.width + tx[n];
-                if (field.owner[t] < 0) {
-                    sum = sum + field.arriving[t] * BroadcastFloat(weight[n]);
-                    total += weight[n];
-                    ++free;
+            ColourLanes sum = field.arriving[t[0]] * BroadcastFloat(weight[0]) +
+                              field.arriving[t[1]] * BroadcastFloat(weight[1]) +
+                              field.arriving[t[2]] * BroadcastFloat(weight[2]) +
+                              field.arriving[t[3]] * BroadcastFloat(weight[3]);
+            const int32_t covered = (field.owner[t[0]] >= 0) + (field.owner[t[1]] >= 0) +
+                                    (field.owner[t[2]] >= 0) + (field.owner[t[3]] >= 0);
+            if (covered > 0) {
+                // Beside a body, the free texels' weights are made up to a whole.
+                float total = 0;
+                for (int32_t n = 0; n < 4; ++n) {
+                    total += field.owner[t[n]] < 0 ? weight[n] : 0.0f;
                 }
+                if (total == 0) {
+                    continue;
+                }
+                sum = sum / BroadcastFloat(total);
             }
-            // Beside a body, the free texels' weights are made up to a whole.
-            if (free == 4) {
-                uint32_t& pixel = image[static_cast<std::size_t>(y) * width + x];
-                pixel = AddToPixel(pixel, sum);
-            } else if (total > 0) {
-                uint32_t& pixel = image[static_cast<std::size_t>(y) * width + x];
-                pixel = AddToPixel(pixel, sum / BroadcastFloat(total));
-            }
+            uint32_t& pixel = image[static_cast<std::size_t>(y) * width + x];
+            pixel = AddToPixel(pixel, sum);
         }
     });
 }
@@ -579,9 +613,11 @@ void AddBounceLight(BounceField& field, const Lighting& lighting,
     CoverTexels(field, lighting);
     TakeDirectLight(field, image, width, height);
     Emit(field, lighting, colours);
-    MeasureDistances(field);
-    for (BounceCascade& cascade : field.cascades) {
-        Trace(field, cascade);
+    // The rays depend only on which texels are covered: a scene whose
+    // bodies stand still keeps them from the frame before.
+    if (!SameCover(field)) {
+        MeasureDistances(field);
+        Trace(field);
     }
     for (int32_t i = kCascades - 1; i >= 0; --i) {
         Merge(field, field.cascades[i], i + 1 < kCascades ? &field.cascades[i + 1] : nullptr);

@@ -43,6 +43,14 @@
 // lane 3 is unused.
 using ColourLanes = Floats4;
 
+// Where a point stands between two neighbouring probes or texels along one
+// axis: the two nearest and the weight of the second.
+struct BounceBetween {
+    int32_t first = 0;
+    int32_t second = 0;
+    float weight = 0;
+};
+
 // Rows `first` to `last` − 1 of a grid.
 struct BounceRows {
     int32_t first = 0;
@@ -72,6 +80,7 @@ struct BounceField {
     std::vector<ColourLanes> direct;      // per texel: the mean direct light of its pixels
     std::vector<ColourLanes> emission;    // per texel: the light it sends out
     std::vector<float> distance;  // per texel: to the nearest covered texel's centre, in texels
+    std::vector<uint8_t> tracedCover;  // per texel: 1 where covered when the rays were last traced
     std::vector<float> columnSquares;
     std::vector<BounceCascade> cascades;
     std::vector<ColourLanes> arriving;   // per texel: the reflected light arriving there
@@ -82,6 +91,7 @@ struct BounceField {
     std::vector<ColourLanes> fills;      // per outline: the colour it is filled with
     std::vector<BounceRows> fillRows;    // per outline: the rows of pixels it may cover
     std::vector<double> crossings;
+    std::vector<BounceBetween> pixelColumns;  // per column of pixels: its texels and weight
 };
 
 // The colour of each outline the lighting's rebuild makes from the world's

@@ -98,22 +98,29 @@ file="$work/lamps.script"
 printf '| 8 lamps (4 spots), 100 boxes, soft | %s | %s |\n' "$(measure "$file" "")" "$(measure "$file" software)"
 
 # Bounce light: 100 boxes of the grid under 8 lights, hard shadows, without
-# and with it.
+# and with it; still (the rays are kept from frame to frame while no body
+# moves), and falling (gravity switched on as the timing starts: the boxes
+# fall and pile up, and the rays are traced again every frame while they move).
 bounce_script() {
-  local bounce=$1
+  local bounce=$1 fall=$2
   echo "mouse 320 240"
   for ((i = 0; i < 100; ++i)); do echo "box $((45 + i % 12 * 50)) $((40 + i / 12 * 50))"; done
   echo "step 120"
   local spots=("100 80" "540 80" "100 400" "540 400" "320 60" "320 420" "60 240")
   for spot in "${spots[@]}"; do echo "light $spot"; done
   echo "bounce $bounce"
+  echo "gravity $fall"
   echo "step 2"
   echo "dump"
   echo "step 600"
   echo "dump"
 }
-for bounce in off on; do
-  file="$work/bounce-$bounce.script"
-  bounce_script "$bounce" >"$file"
-  printf '| 100 boxes, 8 lights, bounce light %s | %s | %s |\n' "$bounce" "$(measure "$file" "")" "$(measure "$file" software)"
+for fall in off on; do
+  for bounce in off on; do
+    file="$work/bounce-$bounce-$fall.script"
+    bounce_script "$bounce" "$fall" >"$file"
+    printf '| 100 boxes%s, 8 lights, bounce light %s | %s | %s |\n' \
+      "$([ "$fall" = on ] && echo " falling" || echo "")" "$bounce" \
+      "$(measure "$file" "")" "$(measure "$file" software)"
+  done
 done

@@ -192,6 +192,20 @@ TEST_F(BounceLight, AStillSceneIsTheSameEveryFrameAndItsReflectedLightHasNoSteps
     EXPECT_GT(Brightness(At(first, 330, 160)), Brightness(At(without, 330, 160)));
 }
 
+// The rays are kept while no body moves and traced again when one does:
+// either way the pixels are those of a map that has never drawn before.
+TEST_F(BounceLight, RaysKeptOrTracedAgainGiveThePixelsOfAFreshMap) {
+    Box(200, 200);
+    CreateLight(lighting, 330, 250, 500, 230, 210, 170);
+    MapInBodyColours();
+    Box(420, 260);  // a body more: the rays must be traced again
+    const std::vector<uint32_t> after = MapInBodyColours();
+    EXPECT_EQ(MapInBodyColours(), after);  // kept
+    LightMap fresh;
+    std::swap(map, fresh);
+    EXPECT_EQ(MapInBodyColours(), after);
+}
+
 // Bodies show filled in their colours: the red box's inside is red.
 TEST_F(BounceLight, ABodyIsFilledWithItsColourInTheLightBesideIt) {
     Box(320, 240);

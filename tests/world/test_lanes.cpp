@@ -121,4 +121,37 @@ TEST(Lanes, AnyAboveOrBelowZeroLooksOnlyAtTheLanesInUse) {
     }
 }
 
+// The bounce light's rays: each lane's arithmetic, truncation and
+// comparisons are the scalar ones, NaN and the signs of zero included.
+TEST(Lanes, FloatArithmeticTruncationAndComparisonsAreTheScalarOnesLaneByLane) {
+    const float nan = std::nanf("");
+    const float a[4] = {1.5f, -2.75f, 0.1f, 123456.7f};
+    const float b[4] = {-0.0f, 3.0f, 0.1f, nan};
+    const Floats4 la = LoadFloats(a);
+    const Floats4 lb = LoadFloats(b);
+    float sum[4], difference[4], product[4], quotient[4], truncated[4];
+    Store(la + lb, sum);
+    Store(la - lb, difference);
+    Store(la * lb, product);
+    Store(la / lb, quotient);
+    Store(Truncated(la), truncated);
+    int32_t less = 0;
+    int32_t atLeast = 0;
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(Bits(sum[i]), Bits(a[i] + b[i])) << i;
+        EXPECT_EQ(Bits(difference[i]), Bits(a[i] - b[i])) << i;
+        EXPECT_EQ(Bits(product[i]), Bits(a[i] * b[i])) << i;
+        EXPECT_EQ(Bits(quotient[i]), Bits(a[i] / b[i])) << i;
+        EXPECT_EQ(truncated[i], static_cast<float>(static_cast<int32_t>(a[i]))) << i;
+        less |= (a[i] < b[i] ? 1 : 0) << i;
+        atLeast |= (a[i] >= b[i] ? 1 : 0) << i;
+    }
+    EXPECT_EQ(LessBits(la, lb), less);
+    EXPECT_EQ(AtLeastBits(la, lb), atLeast);
+    EXPECT_EQ(AtLeastBits(la, lb) & 8, 0);  // NaN is neither less nor at least
+    float lanes[4];
+    Store(FloatLanes(1, 2, 3, 4) * BroadcastFloat(0.5f), lanes);
+    EXPECT_EQ(lanes[3], 2.0f);
+}
+
 }  // namespace
