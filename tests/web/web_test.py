@@ -503,8 +503,9 @@ def crowd(boxes, lights, soft):
     return "\n".join(lines) + "\n"
 
 
-def bounce_crowd(bounce):
-    """The window figures' scene: 100 boxes of its grid, settled, under 8 lights."""
+def bounce_crowd(bounce, fall):
+    """The window figures' scene: 100 boxes of its grid, settled, under 8
+    lights; with `fall`, gravity goes on as the timing starts."""
     lines = ["mouse 320 240"]
     for i in range(100):
         lines.append(f"box {45 + (i % 12) * 50} {40 + (i // 12) * 50}")
@@ -513,6 +514,8 @@ def bounce_crowd(bounce):
         lines.append(f"light {spot}")
     if bounce:
         lines.append("bounce on")
+    if fall:
+        lines.append("gravity on")
     lines.append("step 1")
     return "\n".join(lines) + "\n"
 
@@ -534,14 +537,18 @@ def report_figures(browser, base, folder):
     fps, milliseconds = frames_per_second(browser, base, "lamps.script")
     print(f"     8 lamps (4 spots) and 100 boxes, soft: {fps:.1f} frames a second, "
           f"{milliseconds:.1f} ms a pass")
-    # Bounce light: 100 boxes under 8 lights, without and with it.
-    for bounce in (False, True):
-        name = "crowd-8-bounce-%s.script" % ("on" if bounce else "off")
-        with open(os.path.join(folder, name), "w") as script:
-            script.write(bounce_crowd(bounce))
-        fps, milliseconds = frames_per_second(browser, base, name)
-        print(f"     100 boxes, 8 lights, bounce light {'on' if bounce else 'off'}: "
-              f"{fps:.1f} frames a second, {milliseconds:.1f} ms a pass")
+    # Bounce light: 100 boxes under 8 lights, without and with it, still
+    # and falling.
+    for fall in (False, True):
+        for bounce in (False, True):
+            name = "crowd-8-bounce-%s%s.script" % ("on" if bounce else "off",
+                                                  "-falling" if fall else "")
+            with open(os.path.join(folder, name), "w") as script:
+                script.write(bounce_crowd(bounce, fall))
+            fps, milliseconds = frames_per_second(browser, base, name)
+            print(f"     100 boxes{' falling' if fall else ''}, 8 lights, bounce light "
+                  f"{'on' if bounce else 'off'}: {fps:.1f} frames a second, "
+                  f"{milliseconds:.1f} ms a pass")
 
 
 def main():
