@@ -135,17 +135,16 @@ TEST(Lanes, FloatArithmeticTruncationAndComparisonsAreTheScalarOnesLaneByLane) {
     Store(la * lb, product);
     Store(la / lb, quotient);
     Store(Truncated(la), truncated);
-    int32_t less = 0;
-    int32_t atLeast = 0;
     for (int32_t i = 0; i < 4; ++i) {
         EXPECT_EQ(Bits(sum[i]), Bits(a[i] + b[i])) << i;
         EXPECT_EQ(Bits(difference[i]), Bits(a[i] - b[i])) << i;
         EXPECT_EQ(Bits(product[i]), Bits(a[i] * b[i])) << i;
         EXPECT_EQ(Bits(quotient[i]), Bits(a[i] / b[i])) << i;
         EXPECT_EQ(truncated[i], static_cast<float>(static_cast<int32_t>(a[i]))) << i;
-        less |= (a[i] < b[i] ? 1 : 0) << i;
-        atLeast |= (a[i] >= b[i] ? 1 : 0) << i;
     }
+    // 1.5 < -0, -2.75 < 3, 0.1 = 0.1, and NaN beside 123456.7.
+    const int32_t less = 0b0010;
+    const int32_t atLeast = 0b0101;
     EXPECT_EQ(LessBits(la, lb), less);
     EXPECT_EQ(AtLeastBits(la, lb), atLeast);
     EXPECT_EQ(AtLeastBits(la, lb) & 8, 0);  // NaN is neither less nor at least
