@@ -206,6 +206,20 @@ TEST_F(BounceLight, RaysKeptOrTracedAgainGiveThePixelsOfAFreshMap) {
     EXPECT_EQ(MapInBodyColours(), after);
 }
 
+// Bodies across the screen's edges and far off it are covered, traced and
+// filled only where they are on it (the sanitizers watch every index).
+TEST_F(BounceLight, BodiesAcrossTheEdgesAndFarOffTheScreenAreTakenOnlyWhereTheyShow) {
+    Box(-10, 240);
+    Box(630, 470);
+    Box(5000, -5000);
+    Box(320, 240);
+    CreateLight(lighting, 320, 120, 500, 230, 230, 230);
+    const std::vector<uint32_t> first = MapInBodyColours();
+    EXPECT_EQ(MapInBodyColours(), first);
+    EXPECT_GT(Red(At(first, 5, 240)), 0);    // the first box's part on the screen is filled
+    EXPECT_GT(Green(At(first, 320, 240)), 60);  // and the fourth body, green
+}
+
 // Bodies show filled in their colours: the red box's inside is red.
 TEST_F(BounceLight, ABodyIsFilledWithItsColourInTheLightBesideIt) {
     Box(320, 240);
