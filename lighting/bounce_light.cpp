@@ -27,8 +27,36 @@ constexpr float kFarAway = 1e20f;  // the squared distance of a texel with none 
 
 ColourLanes Black() { return BroadcastFloat(0); }
 
-ColourLanes FromColour(const SurfaceColour& colour) {
+// The colour of the outline at `place`; black for one the colours do not reach.
+ColourLanes ColourOf(std::span<const SurfaceColour> colours, int32_t place) {
+    if (place < 0 || static_cast<std::size_t>(place) >= colours.size()) {
+        return Black();
+    }
+    const SurfaceColour& colour = colours[place];
     return FloatLanes(colour.red, colour.green, colour.blue, 0);
+}
+
+// The weights of the four corners about a point between grid places, in
+// the order (first column, first row), (second, first), (first, second),
+// (second, second).
+struct CornerWeights {
+    float of[4];
+};
+
+using Between = BounceBetween;
+
+// Where the point `at` (in units of the grid's spacing, 0 at the first
+// one's centre) stands between the grid's `count` probes or texels.
+Between BetweenProbes(float at, int32_t count) {
+    const float below = std::floor(at);
+    const int32_t first = static_cast<int32_t>(below);
+    return {std::clamp(first, 0, count - 1), std::clamp(first + 1, 0, count - 1), at - below};
+}
+
+// The corners' weights for a point `columns` and `rows` place between them.
+CornerWeights WeightsBetween(const Between& columns, const Between& rows) {
+    return {{(1 - columns.weight) * (1 - rows.weight), columns.weight * (1 - rows.weight),
+             (1 - columns.weight) * rows.weight, columns.weight * rows.weight}};
 }
 
 // The pixel with `light` (0 … 1 a colour) added, each colour at most 255.
@@ -69,7 +97,8 @@ void MakeDirections(int32_t n, std::vector<float>& dx, std::vector<float>& dy) {
 void StartField(BounceField& field, int32_t width, int32_t height) {
     const int32_t w = (width + kTexelPixels - 1) / kTexelPixels;
     const int32_t h = (height + kTexelPixels - 1) / kTexelPixels;
-    if (field.width == w && field.height == h) {
+    if (field.width == w && field.height == h &&
+        field.pixelColumns.size() == static_cast<std::size_t>(width)) {
         return;
     }
     field.width = w;
@@ -84,6 +113,11 @@ void StartField(BounceField& field, int32_t width, int32_t height) {
     field.surfaceLight.resize(texels);
     field.surface.resize(texels);
     field.tracedCover.clear();  // no rays of this size traced yet
+    field.pixelColumns.resize(width);
+    for (int32_t x = 0; x < width; ++x) {
+        field.pixelColumns[x] =
+            BetweenProbes((static_cast<float>(x) + 0.5f) / kTexelPixels - 0.5f, w);
+    }
     field.cascades.resize(kCascades);
     float near = 0;
     float length = kFirstInterval;
@@ -126,17 +160,10 @@ void CoverTexels(BounceField& field, const Lighting& lighting) {
         const Outline outline = OutlineOf(lighting, record);
         const BounceRows rows = OutlineRows(outline, kTexelPixels, field.height);
         for (int32_t y = rows.first; y < rows.last; ++y) {
-            const double middle = (y + 0.5) * kTexelPixels;
-            RowCrossings(outline.points + 1, outline.count, middle, field.crossings);
-            for (std::size_t k = 0; k + 1 < field.crossings.size(); k += 2) {
-                const double from = std::ceil(field.crossings[k] / kTexelPixels - 0.5);
-                const double to = std::ceil(field.crossings[k + 1] / kTexelPixels - 0.5);
-                const int32_t x0 = static_cast<int32_t>(std::clamp<double>(from, 0, field.width));
-                const int32_t x1 = static_cast<int32_t>(std::clamp<double>(to, 0, field.width));
-                std::fill(field.owner.begin() + static_cast<std::ptrdiff_t>(y) * field.width + x0,
-                          field.owner.begin() + static_cast<std::ptrdiff_t>(y) * field.width + x1,
-                          place);
-            }
+            int32_t* row = field.owner.data() + static_cast<std::size_t>(y) * field.width;
+            ForEachRowSpan(outline.points + 1, outline.count, (y + 0.5) * kTexelPixels,
+                           kTexelPixels, 0, field.width, field.crossings,
+                           [&](int32_t x0, int32_t x1) { std::fill(row + x0, row + x1, place); });
         }
         ++place;
     }
@@ -203,9 +230,7 @@ void Emit(BounceField& field, const Lighting& lighting, std::span<const SurfaceC
                 field.emission[i] = Black();
                 continue;
             }
-            const ColourLanes colour = static_cast<std::size_t>(owner) < colours.size()
-                                   ? FromColour(colours[owner])
-                                   : BroadcastFloat(0);
+            const ColourLanes colour = ColourOf(colours, owner);
             float free = 0;
             const ColourLanes beside = FreeNeighbourMean(field, field.direct, x, y, &free);
             field.surface[i] = free > 0;
@@ -376,16 +401,6 @@ void Trace(BounceField& field) {
     });
 }
 
-using Between = BounceBetween;
-
-// Where the point `at` (in units of the grid's spacing, 0 at the first
-// one's centre) stands between the grid's `count` probes or texels.
-Between BetweenProbes(float at, int32_t count) {
-    const float below = std::floor(at);
-    const int32_t first = static_cast<int32_t>(below);
-    return {std::clamp(first, 0, count - 1), std::clamp(first + 1, 0, count - 1), at - below};
-}
-
 // 5. One cascade's light per probe and group of four directions, from what
 // its rays hit and, where they hit nothing, from the cascade above.
 void Merge(BounceField& field, BounceCascade& c, const BounceCascade* above) {
@@ -414,10 +429,10 @@ void Merge(BounceField& field, BounceCascade& c, const BounceCascade* above) {
                 upper[1] = at(rows.first, columns.second);
                 upper[2] = at(rows.second, columns.first);
                 upper[3] = at(rows.second, columns.second);
-                weights[0] = BroadcastFloat((1 - columns.weight) * (1 - rows.weight));
-                weights[1] = BroadcastFloat(columns.weight * (1 - rows.weight));
-                weights[2] = BroadcastFloat((1 - columns.weight) * rows.weight);
-                weights[3] = BroadcastFloat(columns.weight * rows.weight);
+                const CornerWeights corners = WeightsBetween(columns, rows);
+                for (int32_t n = 0; n < 4; ++n) {
+                    weights[n] = BroadcastFloat(corners.of[n]);
+                }
             }
             for (int32_t g = 0; g < groups; ++g) {
                 ColourLanes sum = Black();
@@ -458,10 +473,8 @@ void Arrive(BounceField& field) {
                 BetweenProbes((static_cast<float>(x) + 0.5f) / spacing - 0.5f, c.probesWide);
             const int32_t probeX[4] = {columns.first, columns.second, columns.first, columns.second};
             const int32_t probeY[4] = {rows.first, rows.first, rows.second, rows.second};
-            const float weight[4] = {(1 - columns.weight) * (1 - rows.weight),
-                                     columns.weight * (1 - rows.weight),
-                                     (1 - columns.weight) * rows.weight,
-                                     columns.weight * rows.weight};
+            const CornerWeights corners = WeightsBetween(columns, rows);
+            const float* weight = corners.of;
             ColourLanes sum = Black();
             float total = 0;
             for (int32_t n = 0; n < 4; ++n) {
@@ -510,13 +523,9 @@ void LightBodies(BounceField& field, int32_t outlines) {
 
 // 7a. Every free pixel gains the reflected light of the free texels about
 // it (a covered texel's is black, and its weight is left out).
-void ShowReflectedLight(BounceField& field, int32_t width, int32_t height,
+void ShowReflectedLight(const BounceField& field, int32_t width, int32_t height,
                         std::vector<uint32_t>& image) {
     const float texel = static_cast<float>(kTexelPixels);
-    field.pixelColumns.resize(width);
-    for (int32_t x = 0; x < width; ++x) {
-        field.pixelColumns[x] = BetweenProbes((static_cast<float>(x) + 0.5f) / texel - 0.5f, field.width);
-    }
     ForEachRow(height, [&](int32_t y) {
         const Between rows =
             BetweenProbes((static_cast<float>(y) + 0.5f) / texel - 0.5f, field.height);
@@ -526,10 +535,8 @@ void ShowReflectedLight(BounceField& field, int32_t width, int32_t height,
             const Between& columns = field.pixelColumns[x];
             const std::size_t t[4] = {upper + columns.first, upper + columns.second,
                                       lower + columns.first, lower + columns.second};
-            const float weight[4] = {(1 - columns.weight) * (1 - rows.weight),
-                                     columns.weight * (1 - rows.weight),
-                                     (1 - columns.weight) * rows.weight,
-                                     columns.weight * rows.weight};
+            const CornerWeights corners = WeightsBetween(columns, rows);
+            const float* weight = corners.of;
             ColourLanes sum = field.arriving[t[0]] * BroadcastFloat(weight[0]) +
                               field.arriving[t[1]] * BroadcastFloat(weight[1]) +
                               field.arriving[t[2]] * BroadcastFloat(weight[2]) +
@@ -561,10 +568,8 @@ void FillBodies(BounceField& field, const Lighting& lighting,
     field.fillRows.clear();
     int32_t place = 0;
     for (const OutlinePolygon& record : lighting.outlinePolygons) {
-        const ColourLanes colour = static_cast<std::size_t>(place) < colours.size()
-                                       ? FromColour(colours[place])
-                                       : Black();
-        field.fills.push_back(colour * (field.bodyLight[place] + BroadcastFloat(kFillFloor)));
+        field.fills.push_back(ColourOf(colours, place) *
+                              (field.bodyLight[place] + BroadcastFloat(kFillFloor)));
         field.fillRows.push_back(OutlineRows(OutlineOf(lighting, record), 1, height));
         ++place;
     }
@@ -579,15 +584,13 @@ void FillBodies(BounceField& field, const Lighting& lighting,
                 continue;
             }
             const Outline outline = OutlineOf(lighting, record);
-            RowCrossings(outline.points + 1, outline.count, y + 0.5, crossings);
-            for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
-                const double x0 = std::clamp<double>(std::ceil(crossings[k] - 0.5), 0, width);
-                const double x1 = std::clamp<double>(std::ceil(crossings[k + 1] - 0.5), 0, width);
-                for (int32_t x = static_cast<int32_t>(x0); x < static_cast<int32_t>(x1); ++x) {
-                    uint32_t& pixel = image[static_cast<std::size_t>(y) * width + x];
-                    pixel = AddToPixel(pixel, fill);
-                }
-            }
+            uint32_t* row = image.data() + static_cast<std::size_t>(y) * width;
+            ForEachRowSpan(outline.points + 1, outline.count, y + 0.5, 1, 0, width, crossings,
+                           [&](int32_t x0, int32_t x1) {
+                               for (int32_t x = x0; x < x1; ++x) {
+                                   row[x] = AddToPixel(row[x], fill);
+                               }
+                           });
         }
     });
 }

@@ -28,14 +28,8 @@ void ForEachSpan(LightMap& map, const std::vector<Vec2>& polygon, Visit visit) {
     }
     const MapRect& r = map.rect;
     for (int32_t y = r.top; y < r.bottom; ++y) {
-        RowCrossings(polygon.data(), polygon.size(), y + 0.5, map.crossings);
-        for (std::size_t k = 0; k + 1 < map.crossings.size(); k += 2) {
-            const double x0 = std::max<double>(r.left, std::ceil(map.crossings[k] - 0.5));
-            const double x1 = std::min<double>(r.right, std::ceil(map.crossings[k + 1] - 0.5));
-            if (x0 < x1) {
-                visit(y, static_cast<int32_t>(x0), static_cast<int32_t>(x1));
-            }
-        }
+        ForEachRowSpan(polygon.data(), polygon.size(), y + 0.5, 1, r.left, r.right, map.crossings,
+                       [&](int32_t x0, int32_t x1) { visit(y, x0, x1); });
     }
 }
 

@@ -46,8 +46,6 @@ std::string Plain(double value, const std::string& digits, int exponent, bool ne
     return text + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
-}  // namespace
-
 // Scientific or plain, whichever is shorter (plain on a tie).
 template <typename N>
 std::string ShortestByPrintf(N value) {
@@ -119,6 +117,21 @@ bool ReadNumber(std::string_view text, N& value) {
 #endif
 }
 
+// The shortest text that reads back to `value`: std::to_chars's, or where
+// the library has none (the browser's), printf's digits made as short.
+template <typename N>
+std::string Shortest(N value) {
+#if __cpp_lib_to_chars >= 201611L
+    char buffer[32];
+    auto [end, result] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+#else
+    return ShortestByPrintf(value);
+#endif
+}
+
+}  // namespace
+
 std::string ShortestNumberTextByPrintf(double value) {
     return ShortestByPrintf(value);
 }
@@ -128,13 +141,7 @@ std::string ShortestFloatTextByPrintf(float value) {
 }
 
 std::string ShortestFloatText(float value) {
-#if __cpp_lib_to_chars >= 201611L
-    char buffer[32];
-    auto [end, result] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-#else
-    return ShortestFloatTextByPrintf(value);
-#endif
+    return Shortest(value);
 }
 
 bool ReadNumberTextByStrtod(std::string_view text, double& value) {
@@ -154,11 +161,5 @@ bool ReadNumberText(std::string_view text, float& value) {
 }
 
 std::string ShortestNumberText(double value) {
-#if __cpp_lib_to_chars >= 201611L
-    char buffer[32];
-    auto [end, result] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-#else
-    return ShortestNumberTextByPrintf(value);
-#endif
+    return Shortest(value);
 }
